@@ -1,0 +1,50 @@
+#pragma once
+// How the logic reaches the operator: the standard boxes, the progress
+// window, the folder chooser and the catalog choice. Qt dialogs in the
+// program, a scripted operator in tests, an answering one when headless.
+// All texts are code page 1250 byte strings.
+#include <optional>
+#include <string>
+
+namespace pelorix {
+
+// What a caller asks the catalog for: a file (or a folder) to choose.
+struct FileRequest {
+  std::string Title;    // window caption
+  std::string Folder;   // start folder (logical)
+  std::string Mask;     // extensions, ".MP2:.MP3"
+  std::string Chosen;   // the file chosen last time, the cursor starts there
+};
+
+class OperatorPort {
+ public:
+  virtual ~OperatorPort() = default;
+
+  // Error box: two lines, one "Opuść" button.
+  virtual void ShowError(const std::string& line1, const std::string& line2) = 0;
+  // Information box: two lines, one "Opuść" button.
+  virtual void ShowInfo(const std::string& line1, const std::string& line2) = 0;
+  // Decision box; variant 2 "Tak"/"Nie", 3 adds "Opuść", 4 adds "Tak Wsz.".
+  // Returns the command code of the button: 6, 7, 8 or 10.
+  virtual int AskDecision(const std::string& line1, const std::string& line2, int variant) = 0;
+  // Input box: the edit starts with text (at most 10 characters taken);
+  // returns 20 with the accepted text in text, or 10.
+  virtual int AskText(const std::string& prompt, std::string& text) = 0;
+  // The platform's plain message box (sound input device errors).
+  virtual void ShowPlainMessage(const std::string& text) = 0;
+
+  // Progress window "Stan pracy": shown without being modal.
+  virtual void ProgressShow(const std::string& text, bool interruptButton, bool gauge1, bool gauge2) = 0;
+  virtual void ProgressSetGauge(int gauge, int percent) = 0;
+  virtual void ProgressHide() = 0;
+  // Lets the user interface handle what is pending; true when "Przerwij"
+  // has been pressed since the window was shown.
+  virtual bool ProgressInterrupted() = 0;
+
+  // The folder chooser; nothing when the operator cancels.
+  virtual std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& folder) = 0;
+  // The catalog window choosing a file; nothing when the operator cancels.
+  virtual std::optional<std::string> ChooseFile(const FileRequest& request) = 0;
+};
+
+}  // namespace pelorix

@@ -1,0 +1,8 @@
+#include "core/Program.h"
+
+namespace pelorix {
+
+Program::Program(ClockPort& clock, OperatorPort& port)
+    : Zegar(clock), Operator(port), Dlg(port, Zdarz), Log(clock) {}
+
+}  // namespace pelorix

@@ -1,0 +1,60 @@
+#pragma once
+// The program-wide state, owned by main() and passed by reference, so a test
+// can build as many programs as it needs.
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "core/ClockPort.h"
+#include "core/Dialogs.h"
+#include "core/Event.h"
+#include "core/OperatorPort.h"
+#include "core/Settings.h"
+#include "documentation/EventLog.h"
+
+namespace pelorix {
+
+namespace fs = std::filesystem;
+
+// Singles modes at start-up, from the configuration.
+struct StanySingli {
+  bool Autostop = false;
+  bool Kaczka = false;
+  std::array<bool, 6> Zapytaj{};
+  std::array<bool, 6> Kolejno{};
+};
+
+class Program {
+ public:
+  Program(ClockPort& clock, OperatorPort& port);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  ClockPort& Zegar;
+  OperatorPort& Operator;
+  Zdarzenie Zdarz;
+  Dialogi Dlg;
+  EventLog Log;
+
+  // The program folder: the working directory at start, logical and native.
+  std::string KatalogProgramu;
+  fs::path KatalogProgramuNatywny;
+  // The configuration file as named at start, and whether it was accepted.
+  std::string PlikKonfiguracji;
+  fs::path PlikKonfiguracjiNatywny;
+  bool KonfiguracjaPrzyjeta = false;
+
+  Ustawienia Konfiguracja;
+
+  // Live states the configuration sets at reading.
+  bool TrybAutoStop = true;   // the AutoStop mode of playout
+  bool BadanieStolu = false;  // desk polling
+  StanySingli Single;
+
+  const DriveMap& Dyski() const { return Konfiguracja.System.Dyski; }
+  FolderContext Foldery() const { return FolderContext{&Dyski(), KatalogProgramu}; }
+  // A file in the program folder: folder + "\" + name.
+  std::string WKataloguProgramu(const std::string& name) const { return KatalogProgramu + "\\" + name; }
+};
+
+}  // namespace pelorix

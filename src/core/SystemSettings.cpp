@@ -1,0 +1,34 @@
+#include "core/SystemSettings.h"
+
+#include "core/CodePages.h"
+
+namespace pelorix {
+
+void UstawieniaSystemu::Visit(KeyVisitor& v) {
+  static const char* const kKeys[24] = {"DyskC", "DyskD", "DyskE", "DyskF", "DyskG", "DyskH", "DyskI", "DyskJ",
+                                        "DyskK", "DyskL", "DyskM", "DyskN", "DyskO", "DyskP", "DyskQ", "DyskR",
+                                        "DyskS", "DyskT", "DyskU", "DyskV", "DyskW", "DyskX", "DyskY", "DyskZ"};
+  static const char* const kComments[24] = {
+      "Katalog Linuksa, w którym leży dysk C:", "Katalog Linuksa, w którym leży dysk D:",
+      "Katalog Linuksa, w którym leży dysk E:", "Katalog Linuksa, w którym leży dysk F:",
+      "Katalog Linuksa, w którym leży dysk G:", "Katalog Linuksa, w którym leży dysk H:",
+      "Katalog Linuksa, w którym leży dysk I:", "Katalog Linuksa, w którym leży dysk J:",
+      "Katalog Linuksa, w którym leży dysk K:", "Katalog Linuksa, w którym leży dysk L:",
+      "Katalog Linuksa, w którym leży dysk M:", "Katalog Linuksa, w którym leży dysk N:",
+      "Katalog Linuksa, w którym leży dysk O:", "Katalog Linuksa, w którym leży dysk P:",
+      "Katalog Linuksa, w którym leży dysk Q:", "Katalog Linuksa, w którym leży dysk R:",
+      "Katalog Linuksa, w którym leży dysk S:", "Katalog Linuksa, w którym leży dysk T:",
+      "Katalog Linuksa, w którym leży dysk U:", "Katalog Linuksa, w którym leży dysk V:",
+      "Katalog Linuksa, w którym leży dysk W:", "Katalog Linuksa, w którym leży dysk X:",
+      "Katalog Linuksa, w którym leży dysk Y:", "Katalog Linuksa, w którym leży dysk Z:"};
+  for (int i = 0; i < 24; ++i) {
+    const char letter = static_cast<char>('C' + i);
+    if (v.Writes() && !Dyski.IsMapped(letter)) continue;
+    v.Custom(
+        kKeys[i], kComments[i], [this, letter](const std::string& text) { Dyski.Set(letter, Cp1250ToUtf8(text)); },
+        [this, letter] { return Utf8ToCp1250(Dyski.Folder(letter)); });
+  }
+  v.Text("PortStolu", "Urządzenie portu równoległego stołu (np. /dev/parport0)", PortStolu);
+}
+
+}  // namespace pelorix

@@ -1,0 +1,20 @@
+#pragma once
+// The section "System" of this program for Linux: where each drive letter
+// lies in the native file system, and the parallel port device of the desk.
+#include <string>
+
+#include "core/Paths.h"
+#include "core/SettingsVisitor.h"
+
+namespace pelorix {
+
+struct UstawieniaSystemu {
+  DriveMap Dyski;
+  std::string PortStolu = "/dev/parport0";
+
+  void SetDefaults() { *this = UstawieniaSystemu{}; }
+  // Only the mapped drives are written; a drive key read sets its folder.
+  void Visit(KeyVisitor& v);
+};
+
+}  // namespace pelorix

@@ -1,0 +1,87 @@
+#pragma once
+// An operator for tests: answers from a script, and records every text it
+// was shown (in UTF-8) so a test can assert on them.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/CodePages.h"
+#include "core/Event.h"
+#include "core/OperatorPort.h"
+
+namespace pelorix::test {
+
+class ScriptedOperator : public OperatorPort {
+ public:
+  // Answers, taken in order by decisions and inputs. A decision takes the
+  // code; an input takes code and text. When the script is empty decisions
+  // answer "Tak" and inputs "Opuść".
+  struct Answer {
+    int Code = kKodTak;
+    std::string Text;  // UTF-8
+  };
+  std::deque<Answer> Script;
+  std::deque<std::string> Folders;  // logical, answers to ChooseFolder ("" cancels)
+  std::deque<std::string> Files;    // logical, answers to ChooseFile ("" cancels)
+  // Number of ProgressInterrupted calls after which "Przerwij" is pressed; -1 never.
+  int InterruptAfter = -1;
+
+  // Everything shown, one entry per box: "Błąd: line1 | line2" and the like.
+  std::vector<std::string> Shown;
+  std::vector<int> Gauge1, Gauge2;
+  bool ProgressVisible = false;
+
+  void Say(int code, const std::string& text = std::string()) { Script.push_back({code, text}); }
+
+  void ShowError(const std::string& l1, const std::string& l2) override { Record("Błąd", l1, l2); }
+  void ShowInfo(const std::string& l1, const std::string& l2) override { Record("Informacja", l1, l2); }
+  int AskDecision(const std::string& l1, const std::string& l2, int variant) override {
+    Record("Decyzja" + std::to_string(variant), l1, l2);
+    if (Script.empty()) return kKodTak;
+    const int code = Script.front().Code;
+    Script.pop_front();
+    return code;
+  }
+  int AskText(const std::string& prompt, std::string& text) override {
+    Record("Podaj", prompt, text);
+    if (Script.empty()) return kKodOpusc;
+    const Answer a = Script.front();
+    Script.pop_front();
+    if (a.Code == kKodAkceptuj) text = Utf8ToCp1250(a.Text);
+    return a.Code;
+  }
+  void ShowPlainMessage(const std::string& text) override { Record("Komunikat", text, ""); }
+  void ProgressShow(const std::string& text, bool, bool, bool) override {
+    Record("Stan", text, "");
+    ProgressVisible = true;
+    interruptCalls_ = 0;
+  }
+  void ProgressSetGauge(int gauge, int percent) override { (gauge == 1 ? Gauge1 : Gauge2).push_back(percent); }
+  void ProgressHide() override { ProgressVisible = false; }
+  bool ProgressInterrupted() override { return InterruptAfter >= 0 && ++interruptCalls_ > InterruptAfter; }
+  std::optional<std::string> ChooseFolder(const std::string& caption, const std::string&) override {
+    Record("Folder", caption, "");
+    return Take(Folders);
+  }
+  std::optional<std::string> ChooseFile(const FileRequest& request) override {
+    Record("Katalog", request.Title, "");
+    return Take(Files);
+  }
+
+ private:
+  void Record(const std::string& kind, const std::string& l1, const std::string& l2) {
+    std::string s = kind + ": " + Cp1250ToUtf8(l1);
+    if (!l2.empty()) s += " | " + Cp1250ToUtf8(l2);
+    Shown.push_back(s);
+  }
+  static std::optional<std::string> Take(std::deque<std::string>& q) {
+    if (q.empty()) return std::nullopt;
+    std::string v = q.front();
+    q.pop_front();
+    if (v.empty()) return std::nullopt;
+    return Utf8ToCp1250(v);
+  }
+  int interruptCalls_ = 0;
+};
+
+}  // namespace pelorix::test
