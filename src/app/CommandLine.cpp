@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/Commands.h"
+#include "app/HeadlessProgram.h"
 #include "core/CodePages.h"
-#include "core/HeadlessOperator.h"
 #include "core/Identity.h"
-#include "core/Program.h"
-#include "core/RealTimeLoop.h"
 #include "core/StartUp.h"
 
 namespace pelorix {
@@ -15,69 +14,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Usage(std::ostream& out) {
-  out << "Usage:\n"
-         "  pelorix [CONFIG]                 start the program (CONFIG: the configuration file,\n"
-         "                                   taken when at least five characters long)\n"
-         "  pelorix settings [--config PATH] print the settings in force after start-up\n"
-         "  pelorix settings [--config PATH] --write PATH\n"
-         "                                   write the whole configuration file anew to PATH\n"
-         "  pelorix --version                name, version and build date\n"
-         "  pelorix --help                   this text\n";
-}
-
-// The program without windows: start-up reading with an operator that
-// writes its messages to standard error.
-struct HeadlessProgram {
-  RealTimeLoop clock;
-  HeadlessOperator port;
-  Program program;
-  // The operator keeps a reference to the program's log, which exists once
-  // the program is constructed; it is not used before.
-  explicit HeadlessProgram(std::ostream& err) : port(program.Log, err), program(clock, port) {}
+const Subcommand kSubcommands[] = {
+    {"settings",
+     "  pelorix settings [--config PATH]  print the settings in force after start-up\n"
+     "  pelorix settings [--config PATH] --write PATH\n"
+     "                                    write the whole configuration file anew to PATH\n",
+     SettingsCommand},
 };
 
-int Settings(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::vector<std::string> startArgs;
-  std::string writePath;
-  for (size_t i = 1; i < args.size(); ++i) {
-    if ((args[i] == "--config" || args[i] == "--write") && i + 1 < args.size()) {
-      if (args[i] == "--config")
-        startArgs = {args[++i]};
-      else
-        writePath = args[++i];
-    } else {
-      err << "pelorix settings: unknown argument \"" << args[i] << "\"\n";
-      Usage(err);
-      return 2;
-    }
-  }
-  if (!startArgs.empty() && !ArgumentNamesConfiguration(startArgs)) {
-    err << "pelorix settings: a configuration path needs at least five characters\n";
-    return 2;
-  }
-  HeadlessProgram headless(err);
-  Program& p = headless.program;
-  StartProgram(p, fs::current_path(), startArgs);
-  if (!startArgs.empty() && !p.KonfiguracjaPrzyjeta)
-    err << "pelorix settings: " << startArgs.front()
-        << " is missing or not a Pelorix configuration file; the defaults are in force\n";
-  if (writePath.empty()) {
-    out << p.Konfiguracja.Print(p.Foldery());
-    return 0;
-  }
-  const std::error_code ec = p.Konfiguracja.Rewrite(fs::absolute(writePath), p.Foldery());
-  if (ec) {
-    err << "pelorix settings: cannot write " << writePath << ": " << ec.message() << '\n';
-    return 1;
-  }
-  return 0;
+void Usage(std::ostream& out) {
+  out << "Usage:\n"
+         "  pelorix [CONFIG]                  start the program (CONFIG: the configuration file,\n"
+         "                                    taken when at least five characters long)\n";
+  for (const auto& c : kSubcommands) out << c.Usage;
+  out << "  pelorix --version                 name, version and build date\n"
+         "  pelorix --help                    this text\n";
 }
 
 // Until the windows exist: the start-up reading and a report of what it read.
 int Start(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   HeadlessProgram headless(err);
-  Program& p = headless.program;
+  Program& p = headless.Prog;
   StartProgram(p, fs::current_path(), args);
   out << kNazwaProgramu << ' ' << kWersja << " (" << kDataUtworzenia << ")\n";
   out << "Program folder: " << Cp1250ToUtf8(p.KatalogProgramu) << " (" << p.KatalogProgramuNatywny.string()
@@ -112,7 +69,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
       out << kNazwaProgramu << ' ' << kWersja << ' ' << kDataUtworzenia << '\n';
       return 0;
     }
-    if (first == "settings") return Settings(args, out, err);
+    for (const auto& c : kSubcommands)
+      if (first == c.Name) return c.Run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     if (first.size() > 1 && first[0] == '-') {
       err << "pelorix: unknown option \"" << first << "\"\n";
       Usage(err);

@@ -1,0 +1,21 @@
+#pragma once
+// The subcommands of the command line. Each lives in a file of its own and
+// is listed in the table of CommandLine.cpp.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pelorix {
+
+// args: the arguments after the subcommand's name. Returns the exit status.
+using CommandFn = int (*)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+struct Subcommand {
+  const char* Name;
+  const char* Usage;  // the lines of the usage text, each starting with "  pelorix NAME"
+  CommandFn Run;
+};
+
+int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace pelorix
