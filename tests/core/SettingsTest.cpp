@@ -201,6 +201,22 @@ TEST(Settings, SettingsLockComparesThePasswordExactly) {
   EXPECT_TRUE(HasloPoprawne(n, "TARV"));
   EXPECT_FALSE(HasloPoprawne(n, "tarv"));
   EXPECT_FALSE(HasloPoprawne(n, ""));
+
+  test::ScriptedOperator op;
+  Zdarzenie event;
+  Dialogi dlg(op, event);
+  dlg.TekstPodaj = "stare";
+  op.Say(kKodAkceptuj, "tarv");
+  EXPECT_FALSE(ZamekNastaw(dlg, n));
+  op.Say(kKodOpusc);
+  EXPECT_FALSE(ZamekNastaw(dlg, n));
+  op.Say(kKodAkceptuj, "TARV");
+  EXPECT_TRUE(ZamekNastaw(dlg, n));
+  EXPECT_EQ(op.Shown[0], "Podaj: Podaj hasło dostępu");  // the field starts empty
+  EXPECT_EQ(op.Shown.size(), 3u);                        // no message after a wrong text
+  n.HasloINIJest = false;
+  EXPECT_TRUE(ZamekNastaw(dlg, n));
+  EXPECT_EQ(op.Shown.size(), 3u);
 }
 
 TEST(Settings, RewriteReadsBackIdentically) {
