@@ -1,0 +1,83 @@
+#include "ui/QtOperator.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "core/CodePages.h"
+#include "core/Event.h"
+#include "ui/TDlgKomunikat.h"
+#include "ui/TDlgPodaj.h"
+#include "ui/TDlgStan.h"
+
+namespace pelorix {
+namespace {
+
+QString Q(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
+std::string Cp(const QString& s) { return Utf8ToCp1250(s.toStdString()); }
+
+}  // namespace
+
+QtOperator::QtOperator(QWidget* owner)
+    : error_(std::make_unique<TDlgKomunikat>(TDlgKomunikat::Rodzaj::Blad, owner)),
+      info_(std::make_unique<TDlgKomunikat>(TDlgKomunikat::Rodzaj::Info, owner)),
+      decision_(std::make_unique<TDlgKomunikat>(TDlgKomunikat::Rodzaj::Decyzja, owner)),
+      input_(std::make_unique<TDlgPodaj>(owner)),
+      progress_(std::make_unique<TDlgStan>(owner)),
+      owner_(owner) {}
+
+QtOperator::~QtOperator() = default;
+
+void QtOperator::ShowError(const std::string& line1, const std::string& line2) {
+  error_->UstawLinie(Q(line1), Q(line2));
+  error_->Pokaz();
+}
+
+void QtOperator::ShowInfo(const std::string& line1, const std::string& line2) {
+  info_->UstawLinie(Q(line1), Q(line2));
+  info_->Pokaz();
+}
+
+int QtOperator::AskDecision(const std::string& line1, const std::string& line2, int variant) {
+  decision_->UstawLinie(Q(line1), Q(line2));
+  decision_->UstawWariant(variant);
+  return decision_->Pokaz();
+}
+
+int QtOperator::AskText(const std::string& prompt, std::string& text) {
+  QString value = Q(text);
+  const int code = input_->Pokaz(Q(prompt), value);
+  text = Cp(value);
+  return code;
+}
+
+void QtOperator::ShowPlainMessage(const std::string& text) {
+  QMessageBox::warning(owner_, QStringLiteral("Pelorix"), Q(text));
+}
+
+void QtOperator::ProgressShow(const std::string& text, bool interruptButton, bool gauge1, bool gauge2) {
+  progress_->Start(Q(text), interruptButton, gauge1, gauge2);
+}
+
+void QtOperator::ProgressSetGauge(int gauge, int percent) { progress_->UstawProcent(gauge, percent); }
+
+void QtOperator::ProgressHide() { progress_->Koniec(); }
+
+bool QtOperator::ProgressInterrupted() { return progress_->Przerwano(); }
+
+std::optional<std::string> QtOperator::ChooseFolder(const std::string& caption, const std::string& folder) {
+  QString start;
+  if (!folder.empty() && toNative_) {
+    if (auto native = toNative_(folder)) start = QString::fromStdString(*native);
+  }
+  const QString chosen = QFileDialog::getExistingDirectory(owner_, Q(caption), start, QFileDialog::ShowDirsOnly);
+  if (chosen.isEmpty()) return std::nullopt;
+  if (toLogical_) return toLogical_(chosen.toStdString());
+  return Cp(chosen);
+}
+
+std::optional<std::string> QtOperator::ChooseFile(const FileRequest& request) {
+  if (!fileChooser_) return std::nullopt;
+  return fileChooser_(request);
+}
+
+}  // namespace pelorix

@@ -1,0 +1,61 @@
+#pragma once
+// The operator port of the program with windows: the standard dialogs as Qt
+// windows. Texts arrive in code page 1250 and are shown as Unicode.
+#include <functional>
+#include <memory>
+
+#include "core/OperatorPort.h"
+
+class QWidget;
+
+namespace pelorix {
+
+class TDlgKomunikat;
+class TDlgPodaj;
+class TDlgStan;
+
+class QtOperator : public OperatorPort {
+ public:
+  explicit QtOperator(QWidget* owner = nullptr);
+  ~QtOperator() override;
+
+  void ShowError(const std::string& line1, const std::string& line2) override;
+  void ShowInfo(const std::string& line1, const std::string& line2) override;
+  int AskDecision(const std::string& line1, const std::string& line2, int variant) override;
+  int AskText(const std::string& prompt, std::string& text) override;
+  void ShowPlainMessage(const std::string& text) override;
+  void ProgressShow(const std::string& text, bool interruptButton, bool gauge1, bool gauge2) override;
+  void ProgressSetGauge(int gauge, int percent) override;
+  void ProgressHide() override;
+  bool ProgressInterrupted() override;
+  std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& folder) override;
+  std::optional<std::string> ChooseFile(const FileRequest& request) override;
+
+  // The catalog window answers ChooseFile once it exists.
+  void SetFileChooser(std::function<std::optional<std::string>(const FileRequest&)> chooser) {
+    fileChooser_ = std::move(chooser);
+  }
+  // Folder chooser paths are native; the drive map turns them into logical ones.
+  void SetPathMapping(std::function<std::optional<std::string>(const std::string& nativeUtf8)> toLogical,
+                      std::function<std::optional<std::string>(const std::string& logical)> toNative) {
+    toLogical_ = std::move(toLogical);
+    toNative_ = std::move(toNative);
+  }
+
+  TDlgKomunikat& Blad() { return *error_; }
+  TDlgKomunikat& Info() { return *info_; }
+  TDlgKomunikat& Decyzja() { return *decision_; }
+  TDlgPodaj& Podaj() { return *input_; }
+  TDlgStan& Stan() { return *progress_; }
+
+ private:
+  std::unique_ptr<TDlgKomunikat> error_, info_, decision_;
+  std::unique_ptr<TDlgPodaj> input_;
+  std::unique_ptr<TDlgStan> progress_;
+  QWidget* owner_;
+  std::function<std::optional<std::string>(const FileRequest&)> fileChooser_;
+  std::function<std::optional<std::string>(const std::string&)> toLogical_;
+  std::function<std::optional<std::string>(const std::string&)> toNative_;
+};
+
+}  // namespace pelorix
