@@ -1,17 +1,9 @@
 #pragma once
-// One QApplication for the window tests, on the offscreen platform.
+// The QApplication of the test run (made in the tests' main).
 #include <QApplication>
-#include <QByteArray>
 
 namespace pelorix::test {
 
-inline QApplication& QtApp() {
-  static int argc = 1;
-  static char name[] = "pelorix_tests";
-  static char* argv[] = {name, nullptr};
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+inline QApplication& QtApp() { return *static_cast<QApplication*>(QApplication::instance()); }
 
 }  // namespace pelorix::test
