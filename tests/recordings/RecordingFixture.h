@@ -70,3 +70,42 @@ class RecordingTest : public ::testing::Test {
 };
 
 }  // namespace pelorix::test
+
+namespace pelorix::test {
+
+// One MPEG frame: the four header bytes, then filler up to its length.
+inline std::string MpegFrame(unsigned char b1, unsigned char b2, unsigned char b3, size_t length,
+                             const std::string& body = std::string()) {
+  std::string f{char(0xFF), char(b1), char(b2), char(b3)};
+  f += body;
+  f.resize(length, '\x55');
+  return f;
+}
+// MPEG-1 layer II, 48000 Hz, 192 kbit/s, stereo: 576-byte frames.
+inline std::string Mp2Frame() { return MpegFrame(0xFD, 0xA4, 0x00, 576); }
+// MPEG-1 layer III, 44100 Hz, stereo: 128 kbit/s frames are 417 bytes, 192 kbit/s 626.
+inline std::string Mp3Frame128() { return MpegFrame(0xFB, 0x90, 0x00, 417); }
+inline std::string Mp3Frame192() { return MpegFrame(0xFB, 0xB0, 0x00, 626); }
+
+inline std::string Repeat(const std::string& s, size_t times) {
+  std::string out;
+  out.reserve(s.size() * times);
+  for (size_t i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+// An ID3v2 tag of the given body size (syncsafe size field).
+inline std::string Id3v2(uint32_t size) {
+  std::string t = "ID3\x03";
+  t += '\0';
+  t += '\0';
+  t += char((size >> 21) & 0x7F);
+  t += char((size >> 14) & 0x7F);
+  t += char((size >> 7) & 0x7F);
+  t += char(size & 0x7F);
+  t += std::string(size, '\xFF');  // cover art full of false frame syncs
+  return t;
+}
+inline std::string Id3v1() { return "TAG" + std::string(125, 'x'); }
+
+}  // namespace pelorix::test
