@@ -11,6 +11,7 @@
 #include "core/OperatorPort.h"
 #include "core/Settings.h"
 #include "documentation/EventLog.h"
+#include "recordings/Description.h"
 
 namespace pelorix {
 
@@ -50,6 +51,13 @@ class Program {
   bool TrybAutoStop = true;   // the AutoStop mode of playout
   bool BadanieStolu = false;  // desk polling
   StanySingli Single;
+
+  // The shared description record: every read of a description fills it,
+  // every write takes its texts from it.
+  SygnalOpisType SygnalOpis;
+  // Result of the last description file operation: 0, a file-error number,
+  // or 215 when a header cannot be read.
+  uint16_t LastIoResult = 0;
 
   const DriveMap& Dyski() const { return Konfiguracja.System.Dyski; }
   FolderContext Foldery() const { return FolderContext{&Dyski(), KatalogProgramu}; }
