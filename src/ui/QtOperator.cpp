@@ -1,5 +1,6 @@
 #include "ui/QtOperator.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -53,6 +54,8 @@ int QtOperator::AskText(const std::string& prompt, std::string& text) {
 void QtOperator::ShowPlainMessage(const std::string& text) {
   QMessageBox::warning(owner_, QStringLiteral("Pelorix"), Q(text));
 }
+
+void QtOperator::Beep() { QApplication::beep(); }
 
 void QtOperator::ProgressShow(const std::string& text, bool interruptButton, bool gauge1, bool gauge2) {
   progress_->Start(Q(text), interruptButton, gauge1, gauge2);

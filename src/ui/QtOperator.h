@@ -24,6 +24,7 @@ class QtOperator : public OperatorPort {
   int AskDecision(const std::string& line1, const std::string& line2, int variant) override;
   int AskText(const std::string& prompt, std::string& text) override;
   void ShowPlainMessage(const std::string& text) override;
+  void Beep() override;
   void ProgressShow(const std::string& text, bool interruptButton, bool gauge1, bool gauge2) override;
   void ProgressSetGauge(int gauge, int percent) override;
   void ProgressHide() override;
