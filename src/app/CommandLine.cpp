@@ -20,6 +20,12 @@ const Subcommand kSubcommands[] = {
      "  pelorix settings [--config PATH] --write PATH\n"
      "                                    write the whole configuration file anew to PATH\n",
      SettingsCommand},
+    {"devices", "  pelorix devices                   list the numbered output and input sound devices\n", DevicesCommand},
+    {"play",
+     "  pelorix play FILE [--device N] [--from MS]\n"
+     "                                    play one recording on output device N (0: default) from MS,\n"
+     "                                    printing the position every second\n",
+     PlayCommand},
 };
 
 void Usage(std::ostream& out) {

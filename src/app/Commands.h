@@ -16,6 +16,8 @@ struct Subcommand {
   CommandFn Run;
 };
 
+int DevicesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace pelorix
