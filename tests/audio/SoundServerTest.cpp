@@ -17,6 +17,8 @@
 #include "audio/AudioFixtures.h"
 #include "audio/DSMixer.h"
 #include "audio/PortAudioBackend.h"
+#include "audio/SoundInput.h"
+#include "support/ScriptedOperator.h"
 #include "core/RealTimeLoop.h"
 #include "support/TempDir.h"
 
@@ -116,6 +118,49 @@ TEST(SoundServer, ToneThroughAMixerChannelReachesTheSink) {
   // Nothing after the end of the file.
   for (size_t w = static_cast<size_t>(last) + 5; w < db.size(); ++w) ASSERT_LT(db[w], -60.0) << "window " << w;
   EXPECT_GT(db.size(), static_cast<size_t>(last) + 30) << "too little recorded after the stop";
+}
+
+TEST(SoundServer, InputDeliversBlocksFromTheDefaultSource) {
+  if (const char* why = std::getenv("PELORIX_PULSE_UNAVAILABLE")) GTEST_SKIP() << "sound server: " << why;
+  if (!std::getenv("PELORIX_PULSE_SINK"))
+    GTEST_SKIP() << "no PulseAudio server for this run (scripts/test starts one through scripts/with-pulseaudio)";
+
+  // The server's default source is the null sink's monitor: a tone played
+  // on the output comes back on the input.
+  test::TempDir dir;
+  const auto tone = dir / "tone.wav";
+  ASSERT_TRUE(test::WriteWav16(tone, 44100, 2, test::SineSamples(44100 * 5, 2, 44100, 1000, 0.5)));
+  RealTimeLoop loop;
+  PortAudioBackend backend;
+  ASSERT_TRUE(backend.Available());
+  test::ScriptedOperator op;
+  PortAudioInput driver(backend.InputDeviceId(0));
+  WejscieDzwieku in(loop, op, driver);
+  int blocks = 0, loud = 0;
+  in.PoBloku = [&](const std::vector<uint8_t>& b) {
+    EXPECT_EQ(b.size(), 16384u);
+    ++blocks;
+    if (in.OstatniSzczyt > 8000) ++loud;
+  };
+  in.Otworz();
+  EXPECT_TRUE(op.Shown.empty()) << op.Shown.front();
+  ASSERT_TRUE(in.UrzadzenieOtwarte);
+  TDSMixer mixer(loop, backend);
+  TDSMixerChannel channel(mixer);
+  channel.Open(tone.string());
+  channel.Play();
+  bool closed = false;
+  in.PoZamknieciu = [&] {
+    closed = true;
+    loop.Quit();
+  };
+  // Capture through ALSA's pulse plugin takes about two seconds to start.
+  Timer stop(loop, 4000, [&] { in.Zamykaj(); });
+  Timer guard(loop, 9000, [&] { loop.Quit(); });
+  loop.Run();
+  EXPECT_TRUE(closed);
+  EXPECT_GE(blocks, 6);  // 186 ms blocks once capture runs
+  EXPECT_GE(loud, 3);
 }
 
 }  // namespace
