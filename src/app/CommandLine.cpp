@@ -26,6 +26,12 @@ const Subcommand kSubcommands[] = {
      "  pelorix describe [--config PATH] FILE... --set FIELD=TEXT...\n"
      "                                    set description texts (markers as mm:ss.mmm) and write them\n",
      DescribeCommand},
+    {"devices", "  pelorix devices                   list the numbered output and input sound devices\n", DevicesCommand},
+    {"play",
+     "  pelorix play FILE [--device N] [--from MS]\n"
+     "                                    play one recording on output device N (0: default) from MS,\n"
+     "                                    printing the position every second\n",
+     PlayCommand},
 };
 
 void Usage(std::ostream& out) {

@@ -17,6 +17,8 @@ struct Subcommand {
 };
 
 int DescribeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int DevicesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace pelorix

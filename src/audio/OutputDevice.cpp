@@ -1,0 +1,206 @@
+#include "audio/OutputDevice.h"
+
+#include <samplerate.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "audio/AudioErrors.h"
+
+namespace pelorix {
+
+float GainOfVolume(int32_t v) {
+  if (v <= -10000) return 0.0f;
+  if (v >= 0) return 1.0f;
+  return static_cast<float>(std::pow(10.0, v / 2000.0));
+}
+
+// ---- SoundBuffer ----
+
+SoundBuffer::SoundBuffer(std::shared_ptr<OutputDevice> device, const WaveFormat& format, uint32_t bytes)
+    : device_(std::move(device)), format_(format), data_(bytes, format.BitsPerSample == 8 ? 128 : 0) {
+  const int devRate = device_->SampleRate();
+  if (static_cast<int>(format_.SamplesPerSec) != devRate) {
+    int error = 0;
+    resampler_ = src_new(SRC_SINC_FASTEST, format_.Channels, &error);
+    if (!resampler_) throw EDirectXError(kodywyjscia::OutOfMemory, src_strerror(error));
+    ratio_ = static_cast<double>(devRate) / format_.SamplesPerSec;
+    const auto inFrames = static_cast<size_t>(std::ceil(kMixChunkFrames / ratio_)) + 64;
+    srcIn_.resize(inFrames * format_.Channels);
+    srcOut_.resize(static_cast<size_t>(kMixChunkFrames) * format_.Channels);
+  }
+  if (!device_->Attach(this)) {
+    if (resampler_) src_delete(resampler_);
+    throw EDirectXError(kodywyjscia::Allocated);
+  }
+}
+
+SoundBuffer::~SoundBuffer() {
+  device_->Detach(this);
+  if (resampler_) src_delete(resampler_);
+}
+
+void SoundBuffer::Publish() { published_.fetch_add(1, std::memory_order_release); }
+
+void SoundBuffer::SetPlayCursor(uint32_t pos) {
+  const uint32_t align = format_.BlockAlign ? format_.BlockAlign : 1;
+  pos -= pos % align;
+  pos = pos < Size() ? pos : 0;
+  cursor_.store(pos, std::memory_order_release);
+  feed_ = pos;
+  heard_ = static_cast<double>(pos / align);
+  needsReset_ = true;
+}
+
+void SoundBuffer::Play() {
+  if (resampler_ && needsReset_) src_reset(resampler_);
+  needsReset_ = false;
+  Publish();
+  playing_.store(true, std::memory_order_release);
+}
+
+void SoundBuffer::Stop() {
+  playing_.store(false, std::memory_order_seq_cst);
+  device_->WaitForMixPass();
+  needsReset_ = true;
+}
+
+void SoundBuffer::ApplyGains() {
+  const float g = GainOfVolume(volume_);
+  const float left = pan_ > 0 ? GainOfVolume(-pan_) : 1.0f;
+  const float right = pan_ < 0 ? GainOfVolume(pan_) : 1.0f;
+  gainL_.store(g * left, std::memory_order_relaxed);
+  gainR_.store(g * right, std::memory_order_relaxed);
+}
+
+void SoundBuffer::SetVolume(int32_t v) {
+  volume_ = std::clamp(v, -10000, 0);
+  ApplyGains();
+  device_->NoteVolume(*this, volume_);
+}
+
+void SoundBuffer::SetPan(int32_t pan) {
+  pan_ = std::clamp(pan, -10000, 10000);
+  ApplyGains();
+}
+
+float SoundBuffer::SampleAt(uint32_t off) const {
+  if (format_.BitsPerSample == 8) return (static_cast<int>(data_[off]) - 128) * (1.0f / 128.0f);
+  int16_t s;
+  std::memcpy(&s, &data_[off], 2);
+  return s * (1.0f / 32768.0f);
+}
+
+void SoundBuffer::MixInto(float* out, int frames, int outChannels) {
+  (void)published_.load(std::memory_order_acquire);
+  const float gl = gainL_.load(std::memory_order_relaxed);
+  const float gr = gainR_.load(std::memory_order_relaxed);
+  const uint32_t size = Size();
+  const uint32_t align = format_.BlockAlign;
+  const uint32_t bytesPerSample = format_.BitsPerSample / 8;
+  const bool stereo = format_.Channels >= 2;
+  uint32_t cur = cursor_.load(std::memory_order_relaxed);
+
+  auto emit = [&](float* o, float l, float r) {
+    if (outChannels >= 2) {
+      o[0] += l * gl;
+      o[1] += r * gr;
+    } else {
+      o[0] += (l * gl + r * gr) * 0.5f;
+    }
+  };
+
+  if (!resampler_) {
+    for (int i = 0; i < frames; ++i) {
+      const float l = SampleAt(cur);
+      const float r = stereo ? SampleAt(cur + bytesPerSample) : l;
+      emit(out + static_cast<size_t>(i) * outChannels, l, r);
+      cur += align;
+      if (cur >= size) cur = 0;
+    }
+    cursor_.store(cur, std::memory_order_release);
+    return;
+  }
+
+  // Resampled: the resampler is fed from its own read position, a little
+  // ahead; the cursor shows the frame being heard, from the frames produced.
+  const int ch = format_.Channels;
+  const long capacity = static_cast<long>(srcIn_.size() / ch);
+  const uint32_t sizeFrames = size / align;
+  long generated = 0;
+  for (int pass = 0; pass < 16 && generated < frames; ++pass) {
+    const long need = static_cast<long>(std::ceil((frames - generated) / ratio_)) + 2;
+    const long inFrames = std::min(need, capacity);
+    uint32_t p = feed_;
+    for (long i = 0; i < inFrames; ++i) {
+      srcIn_[i * ch] = SampleAt(p);
+      if (ch >= 2) srcIn_[i * ch + 1] = SampleAt(p + bytesPerSample);
+      p += align;
+      if (p >= size) p = 0;
+    }
+    SRC_DATA d{};
+    d.data_in = srcIn_.data();
+    d.data_out = srcOut_.data();
+    d.input_frames = inFrames;
+    d.output_frames = frames - generated;
+    d.src_ratio = ratio_;
+    d.end_of_input = 0;
+    if (src_process(resampler_, &d) != 0) break;
+    for (long i = 0; i < d.output_frames_gen; ++i) {
+      const float l = srcOut_[i * ch];
+      const float r = ch >= 2 ? srcOut_[i * ch + 1] : l;
+      emit(out + static_cast<size_t>(generated + i) * outChannels, l, r);
+    }
+    generated += d.output_frames_gen;
+    feed_ = static_cast<uint32_t>((feed_ + static_cast<uint64_t>(d.input_frames_used) * align) % size);
+    if (d.input_frames_used == 0 && d.output_frames_gen == 0) break;
+  }
+  heard_ += generated / ratio_;
+  if (heard_ >= sizeFrames) heard_ -= sizeFrames;
+  cursor_.store(static_cast<uint32_t>(heard_) * align, std::memory_order_release);
+}
+
+// ---- OutputDevice ----
+
+OutputDevice::OutputDevice(std::string name, int sampleRate, int channels)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels) {}
+
+bool OutputDevice::Attach(SoundBuffer* buffer) {
+  for (auto& s : slots_) {
+    SoundBuffer* expected = nullptr;
+    if (s.compare_exchange_strong(expected, buffer)) return true;
+  }
+  return false;
+}
+
+void OutputDevice::Detach(SoundBuffer* buffer) {
+  for (auto& s : slots_) {
+    SoundBuffer* expected = buffer;
+    if (s.compare_exchange_strong(expected, nullptr)) break;
+  }
+  WaitForMixPass();
+}
+
+void OutputDevice::WaitForMixPass() const {
+  while (mixing_.load(std::memory_order_seq_cst) != 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+void OutputDevice::Mix(float* out, unsigned long frames) {
+  mixing_.store(1, std::memory_order_seq_cst);
+  std::fill(out, out + frames * channels_, 0.0f);
+  unsigned long done = 0;
+  while (done < frames) {
+    const int n = static_cast<int>(std::min<unsigned long>(frames - done, kMixChunkFrames));
+    float* o = out + done * channels_;
+    for (auto& s : slots_) {
+      SoundBuffer* b = s.load(std::memory_order_seq_cst);
+      if (b && b->Playing()) b->MixInto(o, n, channels_);
+    }
+    done += static_cast<unsigned long>(n);
+  }
+  mixing_.store(0, std::memory_order_seq_cst);
+}
+
+}  // namespace pelorix

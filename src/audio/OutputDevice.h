@@ -1,0 +1,125 @@
+#pragma once
+// An open sound output shared by every mixer bound to it, and the looping
+// buffers of the channels playing on it. The device's mixing thread (the
+// sound callback, or the simulated clock for the virtual device) mixes all
+// playing buffers in software; it never blocks and never allocates.
+// Everything else runs on the user-interface thread.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/WaveFormat.h"
+
+struct SRC_STATE_tag;
+
+namespace pelorix {
+
+class OutputDevice;
+
+// One channel's looping buffer on a device: BufferBytes of PCM in the
+// file's format, a play cursor that wraps, a volume in hundredths of a dB
+// (0 full, -10000 silent) and a pan (-10000 left only .. 10000 right only).
+class SoundBuffer {
+ public:
+  SoundBuffer(std::shared_ptr<OutputDevice> device, const WaveFormat& format, uint32_t bytes);
+  ~SoundBuffer();
+  SoundBuffer(const SoundBuffer&) = delete;
+  SoundBuffer& operator=(const SoundBuffer&) = delete;
+
+  uint8_t* Data() { return data_.data(); }
+  uint32_t Size() const { return static_cast<uint32_t>(data_.size()); }
+  const WaveFormat& Format() const { return format_; }
+  OutputDevice& Device() { return *device_; }
+
+  // Makes what was written into Data() visible to the mixing thread.
+  void Publish();
+  uint32_t PlayCursor() const { return cursor_.load(std::memory_order_acquire); }
+  // Only while stopped.
+  void SetPlayCursor(uint32_t pos);
+  void Play();
+  // Returns once the mixing thread no longer reads the buffer.
+  void Stop();
+  bool Playing() const { return playing_.load(std::memory_order_acquire); }
+  void SetVolume(int32_t hundredthsDb);
+  void SetPan(int32_t pan);
+  int32_t Volume() const { return volume_; }
+
+  // A name for traces (the output it serves).
+  std::string Label;
+
+  // Mixing thread: adds frames of this buffer, at the device rate, into out
+  // (interleaved, outChannels wide) and moves the cursor.
+  void MixInto(float* out, int frames, int outChannels);
+
+ private:
+  float SampleAt(uint32_t byteOffset) const;
+  void ApplyGains();
+
+  std::shared_ptr<OutputDevice> device_;
+  WaveFormat format_;
+  std::vector<uint8_t> data_;
+  std::atomic<uint32_t> cursor_{0};
+  std::atomic<bool> playing_{false};
+  std::atomic<uint32_t> published_{0};
+  std::atomic<float> gainL_{1.0f};
+  std::atomic<float> gainR_{1.0f};
+  int32_t volume_ = 0;
+  int32_t pan_ = 0;
+  // Resampling to the device rate.
+  SRC_STATE_tag* resampler_ = nullptr;
+  double ratio_ = 1.0;  // device rate / file rate
+  std::vector<float> srcIn_;
+  std::vector<float> srcOut_;
+  bool needsReset_ = false;
+  uint32_t feed_ = 0;    // where the resampler reads next (bytes)
+  double heard_ = 0.0;   // the frame being heard, with its fraction
+};
+
+// The largest block the mixing thread works on at once.
+constexpr int kMixChunkFrames = 1024;
+
+class OutputDevice {
+ public:
+  OutputDevice(std::string name, int sampleRate, int channels);
+  virtual ~OutputDevice() = default;
+  OutputDevice(const OutputDevice&) = delete;
+  OutputDevice& operator=(const OutputDevice&) = delete;
+
+  const std::string& Name() const { return name_; }
+  int SampleRate() const { return sampleRate_; }
+  int Channels() const { return channels_; }
+  // The device went away (unplugged, sound server gone): its buffers no
+  // longer play and the device must be opened anew.
+  bool Lost() const { return lost_.load(std::memory_order_acquire); }
+
+  // User-interface thread. Attach fails (false) when every slot is taken.
+  bool Attach(SoundBuffer* buffer);
+  void Detach(SoundBuffer* buffer);
+  // Returns once a mixing pass running now has ended.
+  void WaitForMixPass() const;
+  // Called when a buffer's volume is set; the virtual device keeps a trace.
+  virtual void NoteVolume(const SoundBuffer&, int32_t) {}
+
+ protected:
+  // Mixing thread: the sum of every playing buffer, frames at the device
+  // rate, interleaved Channels() wide.
+  void Mix(float* out, unsigned long frames);
+  void MarkLost() { lost_.store(true, std::memory_order_release); }
+
+ private:
+  static constexpr int kSlots = 64;
+  std::string name_;
+  int sampleRate_;
+  int channels_;
+  std::atomic<bool> lost_{false};
+  std::array<std::atomic<SoundBuffer*>, kSlots> slots_{};
+  std::atomic<int> mixing_{0};
+};
+
+// Hundredths of a dB as a linear gain; -10000 and below is silence.
+float GainOfVolume(int32_t hundredthsDb);
+
+}  // namespace pelorix

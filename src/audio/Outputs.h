@@ -1,0 +1,43 @@
+#pragma once
+// The four player outputs and the pre-listen (PFL) output: which mixer and
+// channel serve which output, the device each is configured to, and how a
+// recording is started on a player at its level.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "audio/DSMixer.h"
+#include "core/ProgramSettings.h"
+
+namespace pelorix {
+
+class Wyjscia {
+ public:
+  Wyjscia(ClockPort& clock, AudioBackend& backend) : clock_(clock), backend_(backend) {}
+  ~Wyjscia();
+  Wyjscia(const Wyjscia&) = delete;
+  Wyjscia& operator=(const Wyjscia&) = delete;
+
+  // Four mixers on the devices "Kanal1".."Kanal4", closed until first use,
+  // with one channel each.
+  void CreateOutputs(const EmisjaMix& settings);
+  // Puts a recording (native path) on player n (1..4) from startMs with the
+  // item volume V: a new channel, the level V + M (V alone on player 3),
+  // limited to [-10000, 0], then Play. Raises what opening and playing raise.
+  void StartOnOutput(int n, const std::string& path, int64_t startMs, int32_t itemVolume);
+  // A mixer on the "KanalPFL" device for a pre-listening window, closed
+  // until first use; the window creates its channels on it and frees it.
+  std::unique_ptr<TDSMixer> OpenPflOutput();
+
+  TDSMixer& Mikser(int n) { return *mixers_.at(n - 1); }
+  TDSMixerChannel& Kanal(int n) { return *channels_.at(n - 1); }
+
+ private:
+  ClockPort& clock_;
+  AudioBackend& backend_;
+  EmisjaMix settings_;
+  std::array<std::unique_ptr<TDSMixer>, 4> mixers_;
+  std::array<std::unique_ptr<TDSMixerChannel>, 4> channels_;
+};
+
+}  // namespace pelorix

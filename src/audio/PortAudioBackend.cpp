@@ -1,0 +1,183 @@
+#include "audio/PortAudioBackend.h"
+
+#include <portaudio.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "audio/AudioErrors.h"
+
+namespace pelorix {
+namespace {
+
+// ALSA reports every odd configuration it meets on standard error while
+// PortAudio looks for devices; that is noise for the operator.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    saved_ = ::dup(2);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ >= 0) {
+      ::dup2(saved_, 2);
+      ::close(saved_);
+    }
+  }
+
+ private:
+  int saved_ = -1;
+};
+
+int32_t CodeOf(PaError e) {
+  switch (e) {
+    case paInvalidDevice:
+    case paDeviceUnavailable:
+      return kodywyjscia::NoDriver;
+    case paInvalidSampleRate:
+    case paSampleFormatNotSupported:
+    case paInvalidChannelCount:
+      return kodywyjscia::BadFormat;
+    case paInsufficientMemory:
+      return kodywyjscia::OutOfMemory;
+    default:
+      return kodywyjscia::Generic;
+  }
+}
+
+[[noreturn]] void Raise(PaError e) {
+  const int32_t code = CodeOf(e);
+  throw EDirectXError(code, DirectXErrorText(code) + " (PortAudio: " + Pa_GetErrorText(e) + ")");
+}
+
+DeviceInfo InfoOf(const PaDeviceInfo* d, bool output) {
+  DeviceInfo i;
+  i.Name = d->name ? d->name : "";
+  const PaHostApiInfo* api = Pa_GetHostApiInfo(d->hostApi);
+  i.HostApi = api && api->name ? api->name : "";
+  i.Channels = output ? d->maxOutputChannels : d->maxInputChannels;
+  i.DefaultRate = d->defaultSampleRate;
+  return i;
+}
+
+}  // namespace
+
+class PortAudioBackend::Stream : public OutputDevice {
+ public:
+  Stream(const std::string& name, int device, int rate, int channels, double latency)
+      : OutputDevice(name, rate, channels) {
+    PaStreamParameters p{};
+    p.device = device;
+    p.channelCount = channels;
+    p.sampleFormat = paFloat32;
+    p.suggestedLatency = latency;
+    PaError e = Pa_OpenStream(&stream_, nullptr, &p, rate, paFramesPerBufferUnspecified, paNoFlag, &Callback, this);
+    if (e != paNoError) Raise(e);
+    Pa_SetStreamFinishedCallback(stream_, &Finished);
+    e = Pa_StartStream(stream_);
+    if (e != paNoError) {
+      Pa_CloseStream(stream_);
+      Raise(e);
+    }
+  }
+  ~Stream() override {
+    closing_ = true;
+    Pa_StopStream(stream_);
+    Pa_CloseStream(stream_);
+  }
+
+ private:
+  static int Callback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                      PaStreamCallbackFlags, void* user) {
+    static_cast<Stream*>(user)->Mix(static_cast<float*>(output), frames);
+    return paContinue;
+  }
+  static void Finished(void* user) {
+    auto* s = static_cast<Stream*>(user);
+    // A stream that ends without being stopped lost its device.
+    if (!s->closing_) s->MarkLost();
+  }
+
+  PaStream* stream_ = nullptr;
+  std::atomic<bool> closing_{false};
+};
+
+PortAudioBackend::PortAudioBackend() {
+  QuietStderr quiet;
+  const PaError e = Pa_Initialize();
+  if (e != paNoError) {
+    initError_ = Pa_GetErrorText(e);
+    return;
+  }
+  available_ = true;
+  const int count = Pa_GetDeviceCount();
+  const PaDeviceIndex defOut = Pa_GetDefaultOutputDevice();
+  const PaDeviceIndex defIn = Pa_GetDefaultInputDevice();
+  DeviceInfo def;
+  def.Name = "Default output";
+  if (defOut != paNoDevice) {
+    def = InfoOf(Pa_GetDeviceInfo(defOut), true);
+    def.Name = "Default output (" + def.Name + ")";
+  }
+  outputs_.push_back(def);
+  outputIds_.push_back(defOut);
+  DeviceInfo defI;
+  defI.Name = "Default input";
+  if (defIn != paNoDevice) {
+    defI = InfoOf(Pa_GetDeviceInfo(defIn), false);
+    defI.Name = "Default input (" + defI.Name + ")";
+  }
+  inputs_.push_back(defI);
+  inputIds_.push_back(defIn);
+  for (int i = 0; i < count; ++i) {
+    const PaDeviceInfo* d = Pa_GetDeviceInfo(i);
+    if (!d) continue;
+    if (d->maxOutputChannels > 0) {
+      outputs_.push_back(InfoOf(d, true));
+      outputIds_.push_back(i);
+    }
+    if (d->maxInputChannels > 0) {
+      inputs_.push_back(InfoOf(d, false));
+      inputIds_.push_back(i);
+    }
+  }
+}
+
+PortAudioBackend::~PortAudioBackend() {
+  if (available_) Pa_Terminate();
+}
+
+int PortAudioBackend::InputDeviceId(int index) const {
+  if (index < 0 || index >= static_cast<int>(inputIds_.size())) return -1;
+  return inputIds_[index];
+}
+
+std::shared_ptr<OutputDevice> PortAudioBackend::OpenOutput(int index, int preferredRate) {
+  if (!available_) throw EDirectXError(kodywyjscia::NoDriver, DirectXErrorText(kodywyjscia::NoDriver) + " (PortAudio: " + initError_ + ")");
+  if (index < 0 || index >= static_cast<int>(outputIds_.size()) || outputIds_[index] == paNoDevice)
+    throw EDirectXError(kodywyjscia::NoDriver);
+  const int id = outputIds_[index];
+  if (auto s = open_[id].lock(); s && !s->Lost()) return s;
+
+  const PaDeviceInfo* d = Pa_GetDeviceInfo(id);
+  if (!d) throw EDirectXError(kodywyjscia::NoDriver);
+  const int channels = d->maxOutputChannels >= 2 ? 2 : 1;
+  PaStreamParameters p{};
+  p.device = id;
+  p.channelCount = channels;
+  p.sampleFormat = paFloat32;
+  p.suggestedLatency = d->defaultHighOutputLatency;
+  int rate = preferredRate;
+  if (Pa_IsFormatSupported(nullptr, &p, rate) != paFormatIsSupported) rate = static_cast<int>(d->defaultSampleRate);
+  std::shared_ptr<Stream> s;
+  {
+    QuietStderr quiet;
+    s = std::make_shared<Stream>(d->name ? d->name : "", id, rate, channels, d->defaultHighOutputLatency);
+  }
+  open_[id] = s;
+  return s;
+}
+
+}  // namespace pelorix

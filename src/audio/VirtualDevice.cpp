@@ -1,0 +1,104 @@
+#include "audio/VirtualDevice.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioErrors.h"
+#include "core/SimulatedClock.h"
+
+namespace pelorix {
+
+class VirtualBackend::Device : public OutputDevice {
+ public:
+  Device(VirtualBackend& owner, int index)
+      : OutputDevice(owner.devices_[index].Name, owner.rate_, 2), owner_(owner), index_(index) {
+    openedAtMs_ = owner.ElapsedMs();
+    timer_ = Timer(owner.clock_, owner.stepMs_, [this] { Step(); });
+  }
+  ~Device() override {
+    // Mix up to the moment of closing.
+    Step();
+  }
+
+  void NoteVolume(const SoundBuffer& b, int32_t volume) override {
+    owner_.records_[index_].Volumes.push_back({owner_.ElapsedMs(), b.Label, volume});
+  }
+  void Lose() { MarkLost(); }
+
+ private:
+  void Step() {
+    if (Lost()) return;
+    const int64_t due = (owner_.ElapsedMs() - openedAtMs_) * SampleRate() / 1000;
+    VirtualDeviceRecord& rec = owner_.records_[index_];
+    while (mixed_ < due) {
+      const auto n = static_cast<unsigned long>(std::min<int64_t>(due - mixed_, kMixChunkFrames));
+      Mix(mix_.data(), n);
+      mixed_ += static_cast<int64_t>(n);
+      rec.FramesMixed += static_cast<int64_t>(n);
+      if (!rec.Capture && !rec.WavFile) continue;
+      for (unsigned long i = 0; i < n * 2; ++i) {
+        const float v = std::clamp(mix_[i], -1.0f, 32767.0f / 32768.0f);
+        pcm_[i] = static_cast<int16_t>(std::lrint(v * 32768.0f));
+      }
+      if (rec.Capture) rec.Captured.insert(rec.Captured.end(), pcm_.begin(), pcm_.begin() + n * 2);
+      if (rec.WavFile) sf_writef_short(rec.WavFile, pcm_.data(), static_cast<sf_count_t>(n));
+    }
+  }
+
+  VirtualBackend& owner_;
+  int index_;
+  int64_t openedAtMs_ = 0;
+  int64_t mixed_ = 0;
+  std::array<float, kMixChunkFrames * 2> mix_{};
+  std::array<int16_t, kMixChunkFrames * 2> pcm_{};
+  Timer timer_;
+};
+
+VirtualBackend::VirtualBackend(ClockPort& clock, int deviceCount, int rate, int stepMs)
+    : clock_(clock), rate_(rate), stepMs_(stepMs), startMs_(ToEpochMs(clock.Now())) {
+  records_.resize(static_cast<size_t>(std::max(deviceCount, 1)));
+  for (size_t i = 0; i < records_.size(); ++i)
+    devices_.push_back(DeviceInfo{"Virtual " + std::to_string(i + 1), "virtual", 2, static_cast<double>(rate)});
+}
+
+VirtualBackend::~VirtualBackend() {
+  for (auto& r : records_)
+    if (r.WavFile) sf_close(r.WavFile);
+}
+
+void VirtualBackend::SetNames(const std::string& prefix) {
+  for (size_t i = 0; i < devices_.size(); ++i)
+    devices_[i].Name = devices_.size() == 1 ? prefix : prefix + " " + std::to_string(i + 1);
+}
+
+int64_t VirtualBackend::ElapsedMs() const { return ToEpochMs(clock_.Now()) - startMs_; }
+
+std::shared_ptr<OutputDevice> VirtualBackend::OpenOutput(int index, int) {
+  if (index < 0 || index >= static_cast<int>(devices_.size())) throw EDirectXError(kodywyjscia::NoDriver);
+  if (auto d = open_[index].lock(); d && !d->Lost()) return d;
+  auto d = std::make_shared<Device>(*this, index);
+  open_[index] = d;
+  ++records_[index].OpenCount;
+  return d;
+}
+
+bool VirtualBackend::WriteToWav(int index, const std::string& path) {
+  VirtualDeviceRecord& rec = records_.at(index);
+  if (rec.WavFile) sf_close(rec.WavFile);
+  SF_INFO info{};
+  info.samplerate = rate_;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  rec.WavFile = sf_open(path.c_str(), SFM_WRITE, &info);
+  return rec.WavFile != nullptr;
+}
+
+void VirtualBackend::LoseDevice(int index) {
+  if (auto d = open_[index].lock()) d->Lose();
+}
+
+NullBackend::NullBackend(ClockPort& clock) : VirtualBackend(clock, 1, 44100, 20) { SetNames("Null"); }
+
+}  // namespace pelorix

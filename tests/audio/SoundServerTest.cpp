@@ -1,0 +1,167 @@
+// Plays a tone through a mixer channel on the real PortAudio device and
+// records what reaches PulseAudio's null sink. Needs the server that
+// scripts/with-pulseaudio starts.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "audio/AudioFixtures.h"
+#include "audio/DSMixer.h"
+#include "audio/PortAudioBackend.h"
+#include "audio/SoundInput.h"
+#include "support/ScriptedOperator.h"
+#include "core/RealTimeLoop.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace pelorix {
+namespace {
+
+// parec writing the monitor of the sink to a file, for as long as it lives.
+class Recorder {
+ public:
+  Recorder(const std::string& sink, const std::string& file) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string device = sink + ".monitor";
+    std::vector<std::string> args = {"parec",          "-d",          device,         "--raw",
+                                     "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=20"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, "parec", &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+  }
+  ~Recorder() { Stop(); }
+  bool Running() const { return pid_ > 0; }
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGINT);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST(SoundServer, ToneThroughAMixerChannelReachesTheSink) {
+  if (const char* why = std::getenv("PELORIX_PULSE_UNAVAILABLE")) GTEST_SKIP() << "sound server: " << why;
+  const char* sink = std::getenv("PELORIX_PULSE_SINK");
+  if (!sink) GTEST_SKIP() << "no PulseAudio server for this run (scripts/test starts one through scripts/with-pulseaudio)";
+
+  test::TempDir dir;
+  const auto tone = dir / "tone.wav";
+  ASSERT_TRUE(test::WriteWav16(tone, 44100, 2, test::SineSamples(44100 * 2, 2, 44100, 1000, 0.5)));
+  const auto raw = (dir / "sink.raw").string();
+
+  RealTimeLoop loop;
+  PortAudioBackend backend;
+  ASSERT_TRUE(backend.Available()) << backend.InitError();
+  Recorder rec(sink, raw);
+  ASSERT_TRUE(rec.Running());
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+
+  TDSMixer mixer(loop, backend);
+  TDSMixerChannel channel(mixer);
+  channel.Open(tone.string());
+  channel.SetVolume(-600);
+  channel.Play();
+  int afterStop = 0;
+  Timer watch(loop, 50, [&] {
+    if (!channel.Playing && ++afterStop > 16) loop.Quit();
+  });
+  Timer guard(loop, 15000, [&] { loop.Quit(); });
+  loop.Run();
+  EXPECT_EQ(channel.Playing, 0) << "the channel did not stop at the end of its file";
+  mixer.Close();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  rec.Stop();
+
+  const std::string bytes = test::ReadBytes(raw);
+  const size_t frames = bytes.size() / 4;
+  ASSERT_GT(frames, 44100u * 2) << "parec recorded " << frames << " frames";
+  std::vector<int16_t> pcm(frames * 2);
+  std::memcpy(pcm.data(), bytes.data(), frames * 4);
+
+  // Level of each 10 ms window of the left channel, in dB of full scale (peak).
+  const size_t win = 441;
+  std::vector<double> db;
+  for (size_t w = 0; (w + 1) * win <= frames; ++w) {
+    int peak = 0;
+    for (size_t i = w * win; i < (w + 1) * win; ++i) peak = std::max(peak, std::abs(static_cast<int>(pcm[2 * i])));
+    db.push_back(peak == 0 ? -200.0 : 20 * std::log10(peak / 32768.0));
+  }
+  long first = -1, last = -1;
+  for (size_t w = 0; w < db.size(); ++w)
+    if (db[w] > -40) {
+      if (first < 0) first = static_cast<long>(w);
+      last = static_cast<long>(w);
+    }
+  ASSERT_GE(first, 0) << "no tone reached the sink";
+  EXPECT_NEAR((last - first + 1) * 10.0, 2000.0, 100.0) << "tone length";
+  // 0.5 of full scale at -6 dB: -12.0 dBFS.
+  const double expected = 20 * std::log10(0.5) - 6.0;
+  for (long w = first + 20; w < last - 20; w += 10) EXPECT_NEAR(db[w], expected, 1.0) << "window " << w;
+  // Nothing after the end of the file.
+  for (size_t w = static_cast<size_t>(last) + 5; w < db.size(); ++w) ASSERT_LT(db[w], -60.0) << "window " << w;
+  EXPECT_GT(db.size(), static_cast<size_t>(last) + 30) << "too little recorded after the stop";
+}
+
+TEST(SoundServer, InputDeliversBlocksFromTheDefaultSource) {
+  if (const char* why = std::getenv("PELORIX_PULSE_UNAVAILABLE")) GTEST_SKIP() << "sound server: " << why;
+  if (!std::getenv("PELORIX_PULSE_SINK"))
+    GTEST_SKIP() << "no PulseAudio server for this run (scripts/test starts one through scripts/with-pulseaudio)";
+
+  // The server's default source is the null sink's monitor: a tone played
+  // on the output comes back on the input.
+  test::TempDir dir;
+  const auto tone = dir / "tone.wav";
+  ASSERT_TRUE(test::WriteWav16(tone, 44100, 2, test::SineSamples(44100 * 5, 2, 44100, 1000, 0.5)));
+  RealTimeLoop loop;
+  PortAudioBackend backend;
+  ASSERT_TRUE(backend.Available());
+  test::ScriptedOperator op;
+  PortAudioInput driver(backend.InputDeviceId(0));
+  WejscieDzwieku in(loop, op, driver);
+  int blocks = 0, loud = 0;
+  in.PoBloku = [&](const std::vector<uint8_t>& b) {
+    EXPECT_EQ(b.size(), 16384u);
+    ++blocks;
+    if (in.OstatniSzczyt > 8000) ++loud;
+  };
+  in.Otworz();
+  EXPECT_TRUE(op.Shown.empty()) << op.Shown.front();
+  ASSERT_TRUE(in.UrzadzenieOtwarte);
+  TDSMixer mixer(loop, backend);
+  TDSMixerChannel channel(mixer);
+  channel.Open(tone.string());
+  channel.Play();
+  bool closed = false;
+  in.PoZamknieciu = [&] {
+    closed = true;
+    loop.Quit();
+  };
+  // Capture through ALSA's pulse plugin takes about two seconds to start.
+  Timer stop(loop, 4000, [&] { in.Zamykaj(); });
+  Timer guard(loop, 9000, [&] { loop.Quit(); });
+  loop.Run();
+  EXPECT_TRUE(closed);
+  EXPECT_GE(blocks, 6);  // 186 ms blocks once capture runs
+  EXPECT_GE(loud, 3);
+}
+
+}  // namespace
+}  // namespace pelorix
