@@ -1,6 +1,7 @@
 #include "core/ProgramSettings.h"
 
 #include "core/CodePages.h"
+#include "core/Dialogs.h"
 #include "core/Text.h"
 
 namespace pelorix {
@@ -36,6 +37,13 @@ void NastawyProgramu::Visit(KeyVisitor& v) {
 
 bool HasloPoprawne(const NastawyProgramu& nastawy, const std::string& typed) {
   return !nastawy.HasloINIJest || typed == nastawy.HasloINITekst;
+}
+
+bool ZamekNastaw(Dialogi& dialogi, const NastawyProgramu& nastawy) {
+  if (!nastawy.HasloINIJest) return true;
+  dialogi.TekstPodaj.clear();
+  if (dialogi.PokazPodaj(T("Podaj hasło dostępu")) != kKodAkceptuj) return false;
+  return HasloPoprawne(nastawy, dialogi.TekstPodaj);
 }
 
 void EmisjaMix::SetDefaults(const std::string& katalogProgramu) {

@@ -107,8 +107,14 @@ struct EmisjaMix {
   void Visit(KeyVisitor& v);
 };
 
+class Dialogi;
+
 // The settings lock in front of the settings dialog: open when no password
 // is set, else only for the exact password (letter case counts).
 bool HasloPoprawne(const NastawyProgramu& nastawy, const std::string& typed);
+// Asks for the password when one is set ("Podaj hasło dostępu", an empty
+// field); true when the settings dialog may open. A wrong text or "Opuść"
+// returns false without a message.
+bool ZamekNastaw(Dialogi& dialogi, const NastawyProgramu& nastawy);
 
 }  // namespace pelorix

@@ -42,7 +42,6 @@ void Ustawienia::SetDefaults(const FolderContext& folders) {
   Emisja.SetDefaults(folders.KatalogProgramu);
   Wgrywanie.SetDefaults(folders.KatalogProgramu);
   Baza.SetDefaults(folders);
-  Complete();
 }
 
 void Ustawienia::ReadSystem(const fs::path& file) {
@@ -75,7 +74,6 @@ void Ustawienia::Read(const fs::path& file, const FolderContext& folders) {
     SectionReader r(file, kBaza.Name, folders);
     Baza.Visit(r, folders);
   }
-  Complete();
 }
 
 void Ustawienia::Complete() {

@@ -30,7 +30,7 @@ struct Ustawienia {
   // Reads the section "System" alone (it comes before everything else,
   // since the drive map decides where the other folders are).
   void ReadSystem(const fs::path& file);
-  // Values that follow from others once reading is over.
+  // Values that follow from others once reading is over (or skipped).
   void Complete();
 
   // Writes the whole configuration file anew, through a temporary file.

@@ -9,7 +9,13 @@ namespace pelorix {
 std::string FolderContext::ReadFolder(const std::string& value) const {
   const std::string upper = UpperAscii(value);
   if (upper == "PROGRAM" || Drives == nullptr || !FolderExists(*Drives, upper)) return KatalogProgramu;
+  // The program folder written out reads back as itself, not upper-cased.
+  if (IsProgramFolder(upper)) return KatalogProgramu;
   return upper;
+}
+
+bool FolderContext::IsProgramFolder(const std::string& folder) const {
+  return Cp1250EqualNoCase(folder, KatalogProgramu);
 }
 
 std::string SectionReader::Read(const char* key) const { return CzytajKlucz(file_, section_, key); }

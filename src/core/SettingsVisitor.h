@@ -17,6 +17,8 @@ struct FolderContext {
 
   // The folder rule applied to a value read from the file.
   std::string ReadFolder(const std::string& value) const;
+  // Folder names compare in any letter case, as on the station's disks.
+  bool IsProgramFolder(const std::string& folder) const;
 };
 
 class KeyVisitor {

@@ -89,6 +89,7 @@ void StartProgram(Program& p, const fs::path& workingDirectory, const std::vecto
     p.Log.ZapiszLog(T("Zbior konfiguracyjny: ") + p.PlikKonfiguracji);
     p.Konfiguracja.Read(config, folders);
   }
+  p.Konfiguracja.Complete();
   ApplyLiveStates(p);
 }
 

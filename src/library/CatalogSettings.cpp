@@ -70,7 +70,7 @@ void UstawieniaKatalogu::Visit(KeyVisitor& v, const FolderContext& folders) {
           }
         },
         [&p, &folders] {
-          return p.Opis == "PROGRAM" || p.Adres == folders.KatalogProgramu ? std::string("PROGRAM") : p.Adres;
+          return p.Opis == "PROGRAM" || folders.IsProgramFolder(p.Adres) ? std::string("PROGRAM") : p.Adres;
         });
   }
 }

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "core/CodePages.h"
+#include "core/Paths.h"
+#include "support/TempDir.h"
+
+namespace pelorix {
+namespace {
+
+using test::TempDir;
+using test::WriteBytes;
+
+TEST(Paths, ResolvesDrivesCaseInsensitively) {
+  TempDir dir;
+  WriteBytes(dir / "stacja" / "pelorix.ini", "x");
+  WriteBytes(dir / "muzyka" / "łąka.wav", "x");  // native names are UTF-8
+  DriveMap map;
+  map.Set('C', dir.Path().string());
+  EXPECT_EQ(map.Resolve("C:\\STACJA\\PELORIX.INI"), dir / "stacja" / "pelorix.ini");
+  EXPECT_EQ(map.Resolve("c:\\Stacja\\Pelorix.Ini"), dir / "stacja" / "pelorix.ini");
+  EXPECT_EQ(map.Resolve(T("C:\\MUZYKA\\ŁĄKA.WAV")), dir / "muzyka" / "łąka.wav");
+  EXPECT_TRUE(FileExists(map, "C:\\STACJA\\PELORIX.INI"));
+  EXPECT_TRUE(FolderExists(map, "C:\\STACJA"));
+  EXPECT_TRUE(FolderExists(map, "C:"));
+  EXPECT_FALSE(FolderExists(map, "C:\\STACJA\\PELORIX.INI"));
+}
+
+TEST(Paths, NewNamesAndUnmappedDrives) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "stacja");
+  DriveMap map;
+  map.Set('D', dir.Path().string());
+  // A file that does not exist yet takes the name as given, below the real folder.
+  EXPECT_EQ(map.Resolve("D:\\STACJA\\NOWY\\Lista.MIX"), dir / "stacja" / "NOWY" / "Lista.MIX");
+  // A drive without a mapping resolves to nothing and counts as missing.
+  EXPECT_FALSE(map.Resolve("Q:\\STACJA").has_value());
+  EXPECT_FALSE(FileExists(map, "Q:\\STACJA\\A.WAV"));
+  EXPECT_FALSE(FolderExists(map, "Q:"));
+  // ".." never climbs above the root of the drive.
+  EXPECT_EQ(map.Resolve("D:\\..\\..\\STACJA"), dir / "stacja");
+  EXPECT_FALSE(map.Resolve("").has_value());
+  EXPECT_FALSE(map.Resolve("\\BEZ\\DYSKU").has_value());
+}
+
+TEST(Paths, NativeToLogicalTakesTheLongestMappedFolder) {
+  DriveMap map;  // C: is "/"
+  map.Set('H', "/srv/siec");
+  EXPECT_EQ(map.ToLogical("/srv/siec/Muzyka/a.wav"), "H:\\Muzyka\\a.wav");
+  EXPECT_EQ(map.ToLogical("/srv/inne/a.wav"), "C:\\srv\\inne\\a.wav");
+  EXPECT_EQ(map.ToLogical("/srv/siec"), "H:\\");
+  EXPECT_EQ(map.ToLogical("/"), "C:\\");
+  EXPECT_EQ(map.ToLogical("/srv/siec/../x/./y"), "C:\\srv\\x\\y");
+  EXPECT_EQ(map.ToLogical("/tmp/łąka"), T("C:\\tmp\\łąka"));
+  DriveMap none;
+  none.Clear('C');
+  EXPECT_FALSE(none.ToLogical("/tmp").has_value());
+}
+
+TEST(Paths, PartsOfLogicalPaths) {
+  EXPECT_EQ(DriveOf("d:\\A"), 'D');
+  EXPECT_EQ(DriveOf("A.WAV"), 0);
+  EXPECT_EQ(FileNameOf("X:\\A\\B.WAV"), "B.WAV");
+  EXPECT_EQ(FileNameOf("X:B.WAV"), "B.WAV");
+  EXPECT_EQ(FolderOf("X:\\A\\B.WAV"), "X:\\A");
+  EXPECT_EQ(FolderOf("X:\\B.WAV"), "X:");
+  EXPECT_EQ(ExtensionOf("X:\\A.B\\C.MP2"), ".MP2");
+  EXPECT_EQ(ExtensionOf("X:\\A.B\\C"), "");
+  EXPECT_EQ(JoinPath("C:", "PELORIX.INI"), "C:\\PELORIX.INI");
+  EXPECT_EQ(WithoutTrailingBackslash("C:\\"), "C:");
+  EXPECT_EQ(WithoutTrailingBackslash("C:\\A"), "C:\\A");
+}
+
+}  // namespace
+}  // namespace pelorix
