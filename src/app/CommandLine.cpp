@@ -20,6 +20,12 @@ const Subcommand kSubcommands[] = {
      "  pelorix settings [--config PATH] --write PATH\n"
      "                                    write the whole configuration file anew to PATH\n",
      SettingsCommand},
+    {"describe",
+     "  pelorix describe [--config PATH] FILE...\n"
+     "                                    print the description of recordings (.WAV, .MP2, .MP3)\n"
+     "  pelorix describe [--config PATH] FILE... --set FIELD=TEXT...\n"
+     "                                    set description texts (markers as mm:ss.mmm) and write them\n",
+     DescribeCommand},
 };
 
 void Usage(std::ostream& out) {

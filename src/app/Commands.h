@@ -16,6 +16,7 @@ struct Subcommand {
   CommandFn Run;
 };
 
+int DescribeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace pelorix

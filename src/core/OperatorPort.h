@@ -35,6 +35,9 @@ class OperatorPort {
   virtual int AskText(const std::string& prompt, std::string& text) = 0;
   // The platform's plain message box (sound input device errors).
   virtual void ShowPlainMessage(const std::string& text) = 0;
+  // One short audible signal (the PC speaker's beep). Without a speaker,
+  // as when headless, nothing sounds.
+  virtual void Beep() {}
 
   // Progress window "Stan pracy": shown without being modal.
   virtual void ProgressShow(const std::string& text, bool interruptButton, bool gauge1, bool gauge2) = 0;

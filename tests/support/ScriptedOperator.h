@@ -52,6 +52,7 @@ class ScriptedOperator : public OperatorPort {
     return a.Code;
   }
   void ShowPlainMessage(const std::string& text) override { Record("Komunikat", text, ""); }
+  void Beep() override { Shown.push_back("Sygnał"); }
   void ProgressShow(const std::string& text, bool, bool, bool) override {
     Record("Stan", text, "");
     ProgressVisible = true;

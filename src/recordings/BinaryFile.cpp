@@ -1,0 +1,115 @@
+#include "recordings/BinaryFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "core/ErrorTexts.h"
+
+namespace pelorix {
+
+uint16_t ErrnoToFileError(bool writing) {
+  return static_cast<uint16_t>(KodBleduZbioru(std::error_code(errno, std::generic_category()), writing));
+}
+
+BinaryFile::~BinaryFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+uint16_t BinaryFile::Open(const fs::path& path, Mode mode) {
+  if (fd_ >= 0) Close();
+  const int fd = ::open(path.c_str(), (mode == ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return ErrnoToFileError(false);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const uint16_t code = ErrnoToFileError(false);
+    ::close(fd);
+    return code;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return 5;
+  }
+  // A file without any write permission is read-only, for every user.
+  if (mode == ReadWrite && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    ::close(fd);
+    return 5;
+  }
+  fd_ = fd;
+  size_ = st.st_size;
+  return 0;
+}
+
+int64_t BinaryFile::ReadSomeAt(int64_t pos, void* buffer, size_t n) {
+  if (fd_ < 0 || pos < 0) return -1;
+  size_t done = 0;
+  auto* out = static_cast<char*>(buffer);
+  while (done < n) {
+    const ssize_t got = ::pread(fd_, out + done, n - done, pos + static_cast<int64_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<int64_t>(done);
+}
+
+uint16_t BinaryFile::ReadAt(int64_t pos, void* buffer, size_t n) {
+  if (fd_ < 0) return 103;
+  const int64_t got = ReadSomeAt(pos, buffer, n);
+  if (got < 0) return ErrnoToFileError(false);
+  return static_cast<size_t>(got) == n ? 0 : 100;
+}
+
+uint16_t BinaryFile::WriteAt(int64_t pos, const void* data, size_t n) {
+  if (fd_ < 0) return 103;
+  size_t done = 0;
+  const auto* in = static_cast<const char*>(data);
+  while (done < n) {
+    const ssize_t put = ::pwrite(fd_, in + done, n - done, pos + static_cast<int64_t>(done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return ErrnoToFileError(true);
+    }
+    if (put == 0) return 101;
+    done += static_cast<size_t>(put);
+  }
+  if (pos + static_cast<int64_t>(n) > size_) size_ = pos + static_cast<int64_t>(n);
+  return 0;
+}
+
+uint16_t BinaryFile::Truncate(int64_t size) {
+  if (fd_ < 0) return 103;
+  if (::ftruncate(fd_, size) != 0) return ErrnoToFileError(true);
+  size_ = size;
+  return 0;
+}
+
+bool WindowReader::Read(int64_t pos, void* out, size_t n) {
+  if (pos < 0 || pos + static_cast<int64_t>(n) > f_.Size()) return false;
+  if (pos < start_ || pos + static_cast<int64_t>(n) > start_ + static_cast<int64_t>(buffer_.size())) {
+    buffer_.resize(std::max(n, kWindow));
+    const int64_t got = f_.ReadSomeAt(pos, buffer_.data(), buffer_.size());
+    buffer_.resize(got < 0 ? 0 : static_cast<size_t>(got));
+    start_ = pos;
+    if (buffer_.size() < n) return false;
+  }
+  std::memcpy(out, buffer_.data() + (pos - start_), n);
+  return true;
+}
+
+uint16_t BinaryFile::Close() {
+  if (fd_ < 0) return 0;
+  const int rc = ::close(fd_);
+  fd_ = -1;
+  return rc == 0 ? 0 : ErrnoToFileError(true);
+}
+
+}  // namespace pelorix

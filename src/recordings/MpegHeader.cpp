@@ -1,0 +1,229 @@
+#include "recordings/MpegHeader.h"
+
+#include <cstring>
+
+#include "recordings/BinaryFile.h"
+
+namespace pelorix {
+namespace {
+
+// Bit rates in kbit/s by bit-rate index; index 0 is free format, 15 invalid.
+constexpr uint16_t kMpeg1[3][16] = {
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},  // layer I
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},     // layer II
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},      // layer III
+};
+constexpr uint16_t kMpeg2[2][16] = {
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},  // layer I
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},       // layers II and III
+};
+constexpr uint32_t kRates[3] = {44100, 48000, 32000};
+
+// How far into the file the first frame is looked for.
+constexpr int64_t kSyncLimit = 65536;
+// Frames compared at the start to tell a varying bit rate without a header.
+constexpr int kFramesCompared = 8;
+
+uint32_t Be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+struct Frame {
+  bool Valid = false;
+  int Layer = 0;    // 1..3
+  int Version = 1;  // 1, 2, 25
+  uint32_t Rate = 0;
+  uint16_t Kbps = 0;
+  int64_t Length = 0;  // bytes, 0 when free format
+  int Samples = 0;
+};
+
+Frame ParseFrame(uint32_t h) {
+  Frame f;
+  if ((h & 0xFFE00000u) != 0xFFE00000u) return f;
+  const int versionBits = (h >> 19) & 3;
+  const int layerBits = (h >> 17) & 3;
+  const int rateIndex = (h >> 10) & 3;
+  const int brIndex = (h >> 12) & 15;
+  if (versionBits == 1 || layerBits == 0 || rateIndex == 3 || brIndex == 15) return f;
+  f.Version = versionBits == 3 ? 1 : versionBits == 2 ? 2 : 25;
+  f.Layer = 4 - layerBits;
+  f.Rate = kRates[rateIndex] / (f.Version == 1 ? 1 : f.Version == 2 ? 2 : 4);
+  f.Kbps = f.Version == 1 ? kMpeg1[f.Layer - 1][brIndex] : kMpeg2[f.Layer == 1 ? 0 : 1][brIndex];
+  const int padding = (h >> 9) & 1;
+  const int64_t bps = int64_t{f.Kbps} * 1000;
+  if (f.Layer == 1) {
+    f.Samples = 384;
+    f.Length = bps ? (12 * bps / f.Rate + padding) * 4 : 0;
+  } else {
+    f.Samples = f.Layer == 3 && f.Version != 1 ? 576 : 1152;
+    f.Length = bps ? int64_t{f.Samples} / 8 * bps / f.Rate + padding : 0;
+  }
+  f.Valid = true;
+  return f;
+}
+
+bool SameStream(const Frame& a, const Frame& b) {
+  return b.Valid && a.Layer == b.Layer && a.Version == b.Version && a.Rate == b.Rate;
+}
+
+// ID3v2 tags at the start: their declared size, footer included.
+int64_t SkipId3v2(WindowReader& r) {
+  int64_t at = 0;
+  unsigned char h[10];
+  while (r.Read(at, h, 10) && std::memcmp(h, "ID3", 3) == 0 && h[3] != 0xFF && h[4] != 0xFF &&
+         ((h[6] | h[7] | h[8] | h[9]) & 0x80) == 0) {
+    const int64_t size = (int64_t{h[6]} << 21) | (int64_t{h[7]} << 14) | (int64_t{h[8]} << 7) | h[9];
+    at += 10 + size + ((h[5] & 0x10) ? 10 : 0);
+  }
+  return at;
+}
+
+// The end of the audio data: ID3v1 and APE tags at the end are left out.
+int64_t DataEnd(BinaryFile& file, int64_t start) {
+  int64_t end = file.Size();
+  for (int round = 0; round < 2 && end - start >= 32; ++round) {
+    unsigned char tail[32];
+    if (end - start >= 128) {
+      unsigned char v1[3];
+      if (file.ReadAt(end - 128, v1, 3) == 0 && std::memcmp(v1, "TAG", 3) == 0) {
+        end -= 128;
+        continue;
+      }
+    }
+    if (file.ReadAt(end - 32, tail, 32) == 0 && std::memcmp(tail, "APETAGEX", 8) == 0) {
+      const uint32_t size = Le32(tail + 12);  // footer and items
+      const bool header = (Le32(tail + 20) & 0x80000000u) != 0;
+      const int64_t whole = int64_t{size} + (header ? 32 : 0);
+      if (whole >= 32 && whole <= end - start) {
+        end -= whole;
+        continue;
+      }
+    }
+    break;
+  }
+  return end;
+}
+
+// The first frame header at or after from that is followed by a frame of
+// the same stream (or by the end of the data).
+int64_t Sync(WindowReader& r, int64_t from, int64_t end, Frame& found) {
+  unsigned char b[4];
+  for (int64_t at = from; at + 4 <= end && at < from + kSyncLimit; ++at) {
+    if (!r.Read(at, b, 1)) return -1;
+    if (b[0] != 0xFF) continue;
+    if (!r.Read(at, b, 4)) return -1;
+    const Frame f = ParseFrame(Be32(b));
+    if (!f.Valid) continue;
+    if (f.Length > 0 && at + f.Length + 4 <= end) {
+      if (!r.Read(at + f.Length, b, 4) || !SameStream(f, ParseFrame(Be32(b)))) continue;
+    }
+    found = f;
+    return at;
+  }
+  return -1;
+}
+
+// Frames in a Xing/Info or VBRI header of the first frame; 0 when none.
+// isInfo tells the CBR "Info" header from the VBR "Xing" one.
+int64_t HeaderFrames(WindowReader& r, int64_t at, const Frame& f, bool& isInfo, bool& present) {
+  isInfo = false;
+  present = false;
+  const int64_t span = std::min<int64_t>(f.Length > 0 ? f.Length : 200, 200);
+  unsigned char buf[200];
+  std::memset(buf, 0, sizeof buf);
+  int64_t n = span;
+  while (n > 0 && !r.Read(at, buf, static_cast<size_t>(n))) --n;
+  for (int64_t i = 4; i + 16 <= n; ++i) {
+    if (std::memcmp(buf + i, "Xing", 4) == 0 || std::memcmp(buf + i, "Info", 4) == 0) {
+      present = true;
+      isInfo = buf[i] == 'I';
+      const uint32_t flags = Be32(buf + i + 4);
+      return (flags & 1) ? Be32(buf + i + 8) : 0;
+    }
+    if (std::memcmp(buf + i, "VBRI", 4) == 0 && i + 18 <= n) {
+      present = true;
+      return Be32(buf + i + 14);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void DecodeMpegHeader(uint32_t header, MpegFormat& f) {
+  f.Header = header;
+  const int layerBits = (header >> 17) & 3;  // bits 14-15
+  const int brIndex = (header >> 12) & 15;   // bits 17-20
+  const int rateIndex = (header >> 10) & 3;  // bits 21-22
+  const int mode = (header >> 6) & 3;        // bits 25-26
+  const bool mpeg1 = (header >> 19) & 1;     // bit 13
+  f.Layer = layerBits == 0 ? 0 : 4 - layerBits;
+  f.Version = mpeg1 ? 1 : ((header >> 20) & 1) ? 2 : 25;
+  f.TableRate = static_cast<uint16_t>(kRates[rateIndex == 3 ? 2 : rateIndex]);
+  f.Channels = mode == 3 ? 1 : 2;
+  if (f.Layer == 0 || brIndex == 15)
+    f.Bitrate = 0;
+  else if (f.Version == 1)
+    f.Bitrate = kMpeg1[f.Layer - 1][brIndex];
+  else
+    f.Bitrate = kMpeg2[f.Layer == 1 ? 0 : 1][brIndex];
+}
+
+uint16_t ReadMpegFormat(const fs::path& path, MpegFormat& out) {
+  BinaryFile file;
+  if (const uint16_t e = file.Open(path, BinaryFile::ReadOnly)) return e;
+  out = MpegFormat{};
+  WindowReader r(file);
+  const int64_t start = SkipId3v2(r);
+  const int64_t end = DataEnd(file, start);
+  Frame first;
+  const int64_t at = Sync(r, start, end, first);
+  if (at < 0) return file.Close();
+
+  unsigned char b[4];
+  r.Read(at, b, 4);
+  DecodeMpegHeader(Be32(b), out);
+  out.Found = true;
+  out.FirstFrame = at;
+  out.DataBytes = end - at;
+
+  bool isInfo = false, present = false;
+  const int64_t frames = HeaderFrames(r, at, first, isInfo, present);
+  if (present && !isInfo && frames > 0) {
+    out.Vbr = true;
+    out.DurationMs = frames * first.Samples * 1000 / first.Rate;
+  } else if (!present && first.Length > 0) {
+    // No header: compare the bit rates of the first frames, and when they
+    // differ walk every frame to the end.
+    bool varies = false;
+    int64_t pos = at;
+    for (int i = 0; i < kFramesCompared && pos + 4 <= end; ++i) {
+      if (!r.Read(pos, b, 4)) break;
+      const Frame f = ParseFrame(Be32(b));
+      if (!SameStream(first, f) || f.Length <= 0) break;
+      if (f.Kbps != first.Kbps) varies = true;
+      pos += f.Length;
+    }
+    if (varies) {
+      int64_t samples = 0;
+      pos = at;
+      while (pos + 4 <= end) {
+        if (!r.Read(pos, b, 4)) break;
+        const Frame f = ParseFrame(Be32(b));
+        if (SameStream(first, f) && f.Length > 0) {
+          samples += f.Samples;
+          pos += f.Length;
+          continue;
+        }
+        Frame next;
+        const int64_t again = Sync(r, pos + 1, end, next);
+        if (again < 0) break;
+        pos = again;
+      }
+      out.Vbr = true;
+      out.DurationMs = samples * 1000 / first.Rate;
+    }
+  }
+  return file.Close();
+}
+
+}  // namespace pelorix
