@@ -1,27 +1,22 @@
-// Interim: replaced by the recordings module's entry points once merged.
 #include "playlist/OpisNagrania.h"
 
-#include "core/Paths.h"
 #include "core/Program.h"
-#include "recordings/TimeTexts.h"
+#include "recordings/Descriptions.h"
+#include "recordings/SideFile.h"
 
 namespace pelorix {
 
 bool CzytajOpisNagrania(Program& p, const std::string& adr, SygnalType& s) {
   SetPlaceholder(s, 2);
   s.Adres = adr;
-  p.LastIoResult = FileExists(p.Dyski(), adr) ? 0 : 2;
+  ReadDescription(p, s, true);
   return p.LastIoResult == 0;
 }
 
-int32_t CzasTrwaniaZbioru(Program& p, const std::string& adr) {
-  SygnalType s;
-  if (!CzytajOpisNagrania(p, adr, s)) return 0;
-  return RecordingDuration(s);
-}
+int32_t CzasTrwaniaZbioru(Program& p, const std::string& adr) { return DurationOfFile(p, adr); }
 
-void ZapiszZbiorDat(Program&, const SygnalType&) {}
+void ZapiszZbiorDat(Program& p, const SygnalType& s) { WriteDatFile(p, s); }
 
-std::string RozwiazAdres(Program&, const std::string& adr, int) { return adr; }
+std::string RozwiazAdres(Program& p, const std::string& adr, int format) { return ResolveAddress(p, adr, format); }
 
 }  // namespace pelorix
