@@ -129,3 +129,62 @@ TEST_F(Scheduling, FullHoursAndRemoval) {
 
 }  // namespace
 }  // namespace pelorix
+
+namespace pelorix {
+namespace {
+
+using test::Hms;
+using test::Item;
+using test::TestWav;
+using test::WriteBytes;
+
+TEST_F(Scheduling, OverlapLimitedToHalfTheNextRecording) {
+  WriteBytes(Dir / "J.WAV", TestWav(6000));
+  PozycjaType jingle = Item(kTypJNG, 0, 0);
+  jingle.Adr = Logical("J.WAV");
+  EXPECT_EQ(CzasMiksu(Prog, Item(kTypSND, 0, 0, "M", 4000), jingle), 3000);
+  EXPECT_EQ(CzasMiksu(Prog, Item(kTypSND, 0, 0, "M", 2000), jingle), 2000);
+}
+
+TEST_F(Scheduling, DescriptionsAssignedToSoundItems) {
+  WriteBytes(Dir / "A.WAV", TestWav(6000, {{"ICMT", "Tytul"}, {"ipta", "Plyta"}, {"ikom", "Kompozytor"},
+                                           {"iaut", "Autor"}, {"ipro", "Prod"}, {"irok", "1999"},
+                                           {"itin", "01:05.500"}, {"itou", "00:03.000"}, {"itmx", "xx"},
+                                           {"izak", "F"}, {"ibpm", "120"}}));
+  PozycjaType a = Item(kTypSND, 0, 1, "A");
+  a.Adr = Logical("A.WAV");
+  PozycjaType r = a;
+  r.Typ = kTypREK;
+  r.Kompozytor = "stays";
+  PozycjaType missing = Item(kTypJNG, 0, 777, "J");
+  missing.Adr = Logical("NONE.WAV");
+  PozycjaType info = Item(kTypINF, 0, 5, "I");
+  info.Adr = Logical("A.WAV");
+  Set({a, r, missing, info});
+  PrzypiszOpisy(Prog);
+  const PozycjaType& x = L()[1];
+  EXPECT_EQ(x.Trw, 6000);
+  EXPECT_EQ(x.Plyta, "Plyta");
+  EXPECT_EQ(x.Kompozytor, "Kompozytor");
+  EXPECT_EQ(x.Autor, "Autor");
+  EXPECT_EQ(x.Producent, "Prod");
+  EXPECT_EQ(x.Rok, "1999");
+  EXPECT_EQ(x.Int, 5000);  // the seconds digits only
+  EXPECT_EQ(x.Out, 3000);
+  EXPECT_EQ(x.Mix, 0);     // not a number
+  EXPECT_EQ(x.Zak, "F");
+  EXPECT_EQ(x.Tempo, "120");
+  EXPECT_EQ(L()[2].Kompozytor, "stays");
+  EXPECT_EQ(L()[3].Trw, 777);  // unreadable: unchanged
+  EXPECT_EQ(L()[4].Trw, 5);    // no sound: untouched
+
+  E().CzyOpisyZListy = true;  // times from the list
+  L()[1].Int = 42;
+  L()[1].Zak = "C";
+  PrzypiszOpisy(Prog);
+  EXPECT_EQ(L()[1].Int, 42);
+  EXPECT_EQ(L()[1].Zak, "C");
+}
+
+}  // namespace
+}  // namespace pelorix
