@@ -14,6 +14,9 @@ struct FileRequest {
   std::string Folder;   // start folder (logical)
   std::string Mask;     // extensions, ".MP2:.MP3"
   std::string Chosen;   // the file chosen last time, the cursor starts there
+  // Where the choice is made: the catalog window, or the database window
+  // (a recording chosen among the scanned ones).
+  bool Baza = false;
 };
 
 class OperatorPort {
@@ -48,6 +51,9 @@ class OperatorPort {
   virtual std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& folder) = 0;
   // The catalog window choosing a file; nothing when the operator cancels.
   virtual std::optional<std::string> ChooseFile(const FileRequest& request) = 0;
+  // The item code dialog "Kod pozycji playlisty": the code of the button
+  // pressed (1-7, 9, 11-14), 0 for "Opuść" or a closed dialog.
+  virtual int ChooseItemCode() { return 0; }
 };
 
 }  // namespace pelorix

@@ -11,6 +11,7 @@
 #include "core/OperatorPort.h"
 #include "core/Settings.h"
 #include "documentation/EventLog.h"
+#include "playlist/Playlista.h"
 #include "recordings/Description.h"
 
 namespace pelorix {
@@ -58,6 +59,9 @@ class Program {
   // Result of the last description file operation: 0, a file-error number,
   // or 215 when a header cannot be read.
   uint16_t LastIoResult = 0;
+
+  // The playlist table, its working item and the four players.
+  Playlista Lista;
 
   const DriveMap& Dyski() const { return Konfiguracja.System.Dyski; }
   FolderContext Foldery() const { return FolderContext{&Dyski(), KatalogProgramu}; }

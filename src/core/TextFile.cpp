@@ -1,5 +1,6 @@
 #include "core/TextFile.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace pelorix {
@@ -29,15 +30,20 @@ bool TextLineReader::ReadLine(std::string& line) {
     any = true;
     const size_t nl = buffer_.find('\n', pos_);
     if (nl == std::string::npos) {
-      line.append(buffer_, pos_, std::string::npos);
+      Append(line, buffer_.size() - pos_);
       pos_ = buffer_.size();
       continue;
     }
-    line.append(buffer_, pos_, nl - pos_);
+    Append(line, nl - pos_);
     pos_ = nl + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   }
+}
+
+void TextLineReader::Append(std::string& line, size_t n) {
+  if (line.size() >= maxLine_) return;
+  line.append(buffer_, pos_, std::min(n, maxLine_ - line.size()));
 }
 
 bool PiszLinie(const fs::path& path, std::string_view text) {

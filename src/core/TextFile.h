@@ -19,15 +19,20 @@ class TextLineReader {
   bool IsOpen() const { return file_ != nullptr; }
   // False at the end of the file (or on a read error).
   bool ReadLine(std::string& line);
+  // Lines longer than this keep their first max bytes; the rest of such a
+  // line is skipped. Guards against binary files without line ends.
+  void SetMaxLine(size_t max) { maxLine_ = max; }
 
  private:
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  void Append(std::string& line, size_t n);
   std::unique_ptr<std::FILE, Closer> file_;
   std::string buffer_;
   size_t pos_ = 0;
   bool eof_ = false;
+  size_t maxLine_ = static_cast<size_t>(-1);
 };
 
 // Appends text and CR LF: opens, writes and closes the file for every line.

@@ -23,6 +23,7 @@ class ScriptedOperator : public OperatorPort {
   std::deque<Answer> Script;
   std::deque<std::string> Folders;  // logical, answers to ChooseFolder ("" cancels)
   std::deque<std::string> Files;    // logical, answers to ChooseFile ("" cancels)
+  std::deque<int> ItemCodes;        // answers to ChooseItemCode (empty: 0)
   // Number of ProgressInterrupted calls after which "Przerwij" is pressed; -1 never.
   int InterruptAfter = -1;
 
@@ -65,9 +66,18 @@ class ScriptedOperator : public OperatorPort {
     return Take(Folders);
   }
   std::optional<std::string> ChooseFile(const FileRequest& request) override {
-    Record("Katalog", request.Title, "");
+    Record(request.Baza ? "Baza" : "Katalog", request.Title, "");
+    LastRequest = request;
     return Take(Files);
   }
+  int ChooseItemCode() override {
+    Record("Kod", "Kod pozycji playlisty", "");
+    if (ItemCodes.empty()) return 0;
+    const int code = ItemCodes.front();
+    ItemCodes.pop_front();
+    return code;
+  }
+  FileRequest LastRequest;
 
  private:
   void Record(const std::string& kind, const std::string& l1, const std::string& l2) {

@@ -1,0 +1,22 @@
+#include "playlist/OpisNagrania.h"
+
+#include "core/Program.h"
+#include "recordings/Descriptions.h"
+#include "recordings/SideFile.h"
+
+namespace pelorix {
+
+bool CzytajOpisNagrania(Program& p, const std::string& adr, SygnalType& s) {
+  SetPlaceholder(s, 2);
+  s.Adres = adr;
+  ReadDescription(p, s, true);
+  return p.LastIoResult == 0;
+}
+
+int32_t CzasTrwaniaZbioru(Program& p, const std::string& adr) { return DurationOfFile(p, adr); }
+
+void ZapiszZbiorDat(Program& p, const SygnalType& s) { WriteDatFile(p, s); }
+
+std::string RozwiazAdres(Program& p, const std::string& adr, int format) { return ResolveAddress(p, adr, format); }
+
+}  // namespace pelorix
