@@ -233,6 +233,12 @@ void TDSMixerChannel::Play() {
   if (Filled == 0) {
     FillRegion(0, BufferBytes);
     Filled = 1;
+    // When the data already ends within reach (a short file, or a start near
+    // the end), the end is watched from the first tick on; otherwise the
+    // cursor could pass it before any refill noticed it, and the channel
+    // would go on playing silence for a whole turn of the buffer.
+    if (EndPos != -1 && (EndPos == buffer_->PlayCursor() || DistanceToEnd(buffer_->PlayCursor()) <= EndMargin))
+      EndArmed = 1;
   }
   buffer_->Play();
   Playing = 1;

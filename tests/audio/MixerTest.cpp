@@ -65,6 +65,27 @@ TEST(Mixer, FileShorterThanBufferPlaysWholeThenStopsAndRewinds) {
   EXPECT_TRUE(std::all_of(tail.begin(), tail.end(), [](int16_t v) { return v == 0; }));
 }
 
+TEST(Mixer, DataEndingBeforeTheFirstRefillStillStopsWithin400Ms) {
+  struct Case {
+    int64_t fileMs, fromMs;
+  };
+  for (const Case k : {Case{200, 0}, Case{3000, 2900}, Case{3000, 3000}, Case{1000, 0}}) {
+    Rig r;
+    TDSMixerChannel c(r.mixer);
+    c.Open(r.Ramp("a.wav", 44100 * k.fileMs / 1000));
+    c.SetPosition(k.fromMs);
+    c.Play();
+    int64_t stoppedAt = -1;
+    for (int t = 0; t < 6000 && stoppedAt < 0; t += 10) {
+      r.clock.Advance(10);
+      if (!c.Playing) stoppedAt = r.clock.Elapsed();
+    }
+    const int64_t end = k.fileMs - k.fromMs;
+    EXPECT_GE(stoppedAt, end) << k.fileMs << " from " << k.fromMs;
+    EXPECT_LE(stoppedAt, end + 400) << k.fileMs << " from " << k.fromMs;
+  }
+}
+
 TEST(Mixer, PositionFollowsEverySampleAcrossRefills) {
   Rig r;
   TDSMixerChannel c(r.mixer);
@@ -263,7 +284,7 @@ TEST(Mixer, BadFilesLeaveTheChannelWithoutAFile) {
   ASSERT_TRUE(test::WriteWav16(r.dir / "none.wav", 44100, 2, {}));
   test::WriteBytes(r.dir / "junk.mp3", std::string(5000, 'x'));
   for (const Case& k : std::vector<Case>{{"eight.wav", "Invalid number of channels."},
-                                         {"none.wav", ""},
+                                         {"none.wav", "Audio file is empty."},
                                          {"junk.mp3", ""}}) {
     c.Open(r.Ramp("good.wav", 4410));
     try {
