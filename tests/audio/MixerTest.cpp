@@ -306,6 +306,44 @@ TEST(Mixer, BadFilesLeaveTheChannelWithoutAFile) {
   }
 }
 
+TEST(Mixer, VirtualDeviceWritesItsMixToAWavFileAndTheNullDeviceDropsIt) {
+  TempDir dir;
+  const auto ramp = test::RampSamples(22050, 1);
+  ASSERT_TRUE(test::WriteWav16(dir / "a.wav", 44100, 1, ramp));
+  const auto out = (dir / "mix.wav").string();
+  {
+    SimulatedClock clock;
+    VirtualBackend backend(clock, 1);
+    ASSERT_TRUE(backend.WriteToWav(0, out));
+    TDSMixer mixer(clock, backend);
+    TDSMixerChannel c(mixer);
+    c.Open((dir / "a.wav").string());
+    c.Play();
+    clock.Advance(1000);
+    EXPECT_EQ(c.Playing, 0);
+  }
+  TAudioFileReader written(out);
+  EXPECT_EQ(written.Format().Channels, 2);
+  EXPECT_EQ(written.Duration(), 10'000'000);
+  std::vector<int16_t> pcm(44100 * 2);
+  ASSERT_EQ(written.Read(pcm.data(), 44100 * 4), 44100u * 4);
+  for (size_t i = 0; i < ramp.size(); ++i) ASSERT_EQ(pcm[2 * i + 1], ramp[i]) << i;
+
+  SimulatedClock clock;
+  NullBackend null(clock);
+  ASSERT_EQ(null.OutputDevices().size(), 1u);
+  EXPECT_EQ(null.OutputDevices()[0].Name, "Null");
+  TDSMixer mixer(clock, null);
+  TDSMixerChannel c(mixer);
+  c.Open((dir / "a.wav").string());
+  c.Play();
+  clock.Advance(300);
+  EXPECT_EQ(c.Position(), 300);
+  clock.Advance(700);
+  EXPECT_EQ(c.Playing, 0);
+  EXPECT_TRUE(null.Record(0).Captured.empty());
+}
+
 TEST(Mixer, FileDeletedWhilePlayingEndsNormally) {
   Rig r;
   TDSMixerChannel c(r.mixer);
