@@ -252,7 +252,14 @@ void TDSMixerChannel::Stop() {
   Playing = 0;
   buffer_->SetPlayCursor(0);
   WritePos = 0;
-  if (reader_) reader_->Seek(0);
+  if (reader_) {
+    // Stopping must not fail (it runs from destructors too); a file that
+    // cannot seek is read on from where it stands.
+    try {
+      reader_->Seek(0);
+    } catch (const EAudioReadError&) {
+    }
+  }
   Filled = 0;
   EndPos = -1;
   EndArmed = 0;

@@ -97,6 +97,10 @@ TEST(AudioFileReader, SeekClampsAndLengthLimits) {
   r.SetLength(0);  // no limit
   r.Seek(0);
   EXPECT_EQ(ReadAll(r, 1000, nullptr).size(), 8000u);
+  r.SetLength(INT64_MAX);  // at most 10^15, and still the whole file
+  EXPECT_EQ(r.Length(), 1'000'000'000'000'000);
+  r.Seek(0);
+  EXPECT_EQ(ReadAll(r, 1000, nullptr).size(), 8000u);
 }
 
 TEST(AudioFileReader, EightBitStaysEightBitAndDeeperBecomesSixteen) {
