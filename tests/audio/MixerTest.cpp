@@ -344,6 +344,25 @@ TEST(Mixer, VirtualDeviceWritesItsMixToAWavFileAndTheNullDeviceDropsIt) {
   EXPECT_TRUE(null.Record(0).Captured.empty());
 }
 
+TEST(Mixer, CorruptMp3PlaysWhatIsThereAndStops) {
+  Rig r;
+  ASSERT_TRUE(test::WriteMp3(r.dir / "a.mp3", 44100, 2, test::SineSamples(44100 * 6, 2, 44100, 440, 0.5)));
+  std::string bytes = test::ReadBytes(r.dir / "a.mp3");
+  for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 3000; ++i) bytes[i] = static_cast<char>(i * 13);
+  test::WriteBytes(r.dir / "bad.mp3", bytes.substr(0, bytes.size() * 3 / 4));
+  TDSMixerChannel c(r.mixer);
+  try {
+    c.Open((r.dir / "bad.mp3").string());
+  } catch (const EAudioReadError&) {
+    SUCCEED() << "refused at opening";
+    return;
+  }
+  c.Play();
+  r.clock.Advance(10000);
+  EXPECT_EQ(c.Playing, 0);
+  EXPECT_EQ(c.Position(), 0);
+}
+
 TEST(Mixer, FileDeletedWhilePlayingEndsNormally) {
   Rig r;
   TDSMixerChannel c(r.mixer);
