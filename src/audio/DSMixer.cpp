@@ -278,7 +278,9 @@ void TDSMixerChannel::SetPosition(int64_t ms) {
 
 void TDSMixerChannel::SetStartMs(int64_t ms) {
   StartMs = ms;
-  if (reader_) reader_->SetStartTime(ms * kJednostekNaMs);
+  if (!reader_) return;
+  reader_->SetStartTime(ms * kJednostekNaMs);
+  if (EndMs > 0) SetEndMs(EndMs);  // the length runs from the new start
 }
 
 void TDSMixerChannel::SetEndMs(int64_t ms) {

@@ -128,6 +128,27 @@ TEST(Mixer, StopRewindsAndSetPositionPlaysFromThere) {
   EXPECT_EQ(Slice(r.Left(), at, 1000), Slice(ramp, 190556, 1000));
 }
 
+TEST(Mixer, StartAndEndLimitThePartPlayed) {
+  Rig r;
+  TDSMixerChannel c(r.mixer);
+  c.Open(r.Ramp("a.wav", 44100 * 5));
+  c.SetEndMs(2500);
+  c.SetStartMs(1000);  // in either order
+  EXPECT_EQ(c.Position(), 1000);
+  c.Play();
+  int64_t stoppedAt = -1;
+  for (int t = 0; t < 3000 && stoppedAt < 0; t += 10) {
+    r.clock.Advance(10);
+    if (!c.Playing) stoppedAt = r.clock.Elapsed();
+  }
+  EXPECT_GE(stoppedAt, 1500);
+  EXPECT_LE(stoppedAt, 1900);
+  EXPECT_EQ(c.Position(), 1000);  // rewound to the start of the part
+  const auto left = r.Left();
+  EXPECT_EQ(Slice(left, 0, 66150), Slice(test::RampSamples(44100 * 5, 1), 44100, 66150));
+  EXPECT_EQ(left[66150 + 100], 0);
+}
+
 TEST(Mixer, VolumeAndPanSetBeforeTheBufferApplyWhenItIsMade) {
   Rig r;
   TDSMixerChannel c(r.mixer);
