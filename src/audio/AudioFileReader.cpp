@@ -71,14 +71,15 @@ TAudioFileReader::~TAudioFileReader() {
   if (file_) sf_close(file_);
 }
 
+// Wide arithmetic: a length may be as large as 10^15 (about three years).
 int64_t TAudioFileReader::FrameToTime(int64_t frame) const {
-  const int64_t rate = format_.SamplesPerSec;
-  return (frame * kJednostekNaSekunde + rate / 2) / rate;
+  const __int128 rate = format_.SamplesPerSec;
+  return static_cast<int64_t>((static_cast<__int128>(frame) * kJednostekNaSekunde + rate / 2) / rate);
 }
 
 int64_t TAudioFileReader::TimeToFrame(int64_t t) const {
-  const int64_t rate = format_.SamplesPerSec;
-  return (t * rate + kJednostekNaSekunde / 2) / kJednostekNaSekunde;
+  const __int128 rate = format_.SamplesPerSec;
+  return static_cast<int64_t>((static_cast<__int128>(t) * rate + kJednostekNaSekunde / 2) / kJednostekNaSekunde);
 }
 
 uint32_t TAudioFileReader::Read(void* buffer, uint32_t size) {
@@ -150,10 +151,7 @@ void TAudioFileReader::Seek(int64_t t) {
 
 void TAudioFileReader::SetStartTime(int64_t t) {
   if (t < 0) t = 0;
-  if (t > position_) {
-    startTime_ = std::min(t, duration_);  // lets Seek clamp against the new start
-    Seek(t);
-  }
+  if (t > position_) Seek(t);
   startTime_ = t;
 }
 

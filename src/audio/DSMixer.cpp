@@ -233,6 +233,12 @@ void TDSMixerChannel::Play() {
   if (Filled == 0) {
     FillRegion(0, BufferBytes);
     Filled = 1;
+    // When the data already ends within reach (a short file, or a start near
+    // the end), the end is watched from the first tick on; otherwise the
+    // cursor could pass it before any refill noticed it, and the channel
+    // would go on playing silence for a whole turn of the buffer.
+    if (EndPos != -1 && (EndPos == buffer_->PlayCursor() || DistanceToEnd(buffer_->PlayCursor()) <= EndMargin))
+      EndArmed = 1;
   }
   buffer_->Play();
   Playing = 1;
@@ -246,7 +252,14 @@ void TDSMixerChannel::Stop() {
   Playing = 0;
   buffer_->SetPlayCursor(0);
   WritePos = 0;
-  if (reader_) reader_->Seek(0);
+  if (reader_) {
+    // Stopping must not fail (it runs from destructors too); a file that
+    // cannot seek is read on from where it stands.
+    try {
+      reader_->Seek(0);
+    } catch (const EAudioReadError&) {
+    }
+  }
   Filled = 0;
   EndPos = -1;
   EndArmed = 0;
@@ -265,7 +278,9 @@ void TDSMixerChannel::SetPosition(int64_t ms) {
 
 void TDSMixerChannel::SetStartMs(int64_t ms) {
   StartMs = ms;
-  if (reader_) reader_->SetStartTime(ms * kJednostekNaMs);
+  if (!reader_) return;
+  reader_->SetStartTime(ms * kJednostekNaMs);
+  if (EndMs > 0) SetEndMs(EndMs);  // the length runs from the new start
 }
 
 void TDSMixerChannel::SetEndMs(int64_t ms) {

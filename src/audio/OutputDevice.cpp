@@ -17,6 +17,31 @@ float GainOfVolume(int32_t v) {
   return static_cast<float>(std::pow(10.0, v / 2000.0));
 }
 
+namespace {
+
+// 16-bit frames from src into out with the two channel gains.
+template <bool Stereo>
+void MixRun16(const uint8_t* src, float* out, int frames, int outChannels, float gl, float gr, uint32_t align) {
+  constexpr float k = 1.0f / 32768.0f;
+  for (int i = 0; i < frames; ++i) {
+    int16_t l, r;
+    std::memcpy(&l, src + static_cast<size_t>(i) * align, 2);
+    if constexpr (Stereo)
+      std::memcpy(&r, src + static_cast<size_t>(i) * align + 2, 2);
+    else
+      r = l;
+    float* o = out + static_cast<size_t>(i) * outChannels;
+    if (outChannels >= 2) {
+      o[0] += l * k * gl;
+      o[1] += r * k * gr;
+    } else {
+      o[0] += (l * k * gl + r * k * gr) * 0.5f;
+    }
+  }
+}
+
+}  // namespace
+
 // ---- SoundBuffer ----
 
 SoundBuffer::SoundBuffer(std::shared_ptr<OutputDevice> device, const WaveFormat& format, uint32_t bytes)
@@ -113,11 +138,26 @@ void SoundBuffer::MixInto(float* out, int frames, int outChannels) {
   };
 
   if (!resampler_) {
-    for (int i = 0; i < frames; ++i) {
-      const float l = SampleAt(cur);
-      const float r = stereo ? SampleAt(cur + bytesPerSample) : l;
-      emit(out + static_cast<size_t>(i) * outChannels, l, r);
-      cur += align;
+    // Runs up to the end of the ring, each with the format's own loop.
+    int i = 0;
+    while (i < frames) {
+      const int run = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(frames - i), (size - cur) / align));
+      float* o = out + static_cast<size_t>(i) * outChannels;
+      const uint8_t* src = data_.data() + cur;
+      if (format_.BitsPerSample == 16) {
+        if (stereo)
+          MixRun16<true>(src, o, run, outChannels, gl, gr, align);
+        else
+          MixRun16<false>(src, o, run, outChannels, gl, gr, align);
+      } else {
+        for (int k = 0; k < run; ++k) {
+          const float l = (static_cast<int>(src[k * align]) - 128) * (1.0f / 128.0f);
+          const float r = stereo ? (static_cast<int>(src[k * align + 1]) - 128) * (1.0f / 128.0f) : l;
+          emit(o + static_cast<size_t>(k) * outChannels, l, r);
+        }
+      }
+      i += run;
+      cur += static_cast<uint32_t>(run) * align;
       if (cur >= size) cur = 0;
     }
     cursor_.store(cur, std::memory_order_release);

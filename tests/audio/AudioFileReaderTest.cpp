@@ -97,6 +97,10 @@ TEST(AudioFileReader, SeekClampsAndLengthLimits) {
   r.SetLength(0);  // no limit
   r.Seek(0);
   EXPECT_EQ(ReadAll(r, 1000, nullptr).size(), 8000u);
+  r.SetLength(INT64_MAX);  // at most 10^15, and still the whole file
+  EXPECT_EQ(r.Length(), 1'000'000'000'000'000);
+  r.Seek(0);
+  EXPECT_EQ(ReadAll(r, 1000, nullptr).size(), 8000u);
 }
 
 TEST(AudioFileReader, EightBitStaysEightBitAndDeeperBecomesSixteen) {
@@ -195,11 +199,16 @@ TEST(AudioFileReader, TruncatedFilesEndEarlyWithoutError) {
   ASSERT_TRUE(test::WriteMp3(dir / "full.mp3", 44100, 2, test::SineSamples(44100 * 2, 2, 44100, 440, 0.5)));
   bytes = test::ReadBytes(dir / "full.mp3");
   test::WriteBytes(dir / "cut.mp3", bytes.substr(0, bytes.size() / 2));
-  // Garbage in the middle of a stream.
-  std::string corrupt = bytes;
+  std::string corrupt = bytes;  // garbage in the middle of a stream
   for (size_t i = corrupt.size() / 3; i < corrupt.size() / 3 + 2000; ++i) corrupt[i] = static_cast<char>(i * 7);
   test::WriteBytes(dir / "corrupt.mp3", corrupt);
-  for (const char* name : {"cut.mp3", "corrupt.mp3"}) {
+  test::WriteMp2Silence(dir / "full.mp2", 30);
+  bytes = test::ReadBytes(dir / "full.mp2");
+  test::WriteBytes(dir / "cut.mp2", bytes.substr(0, 417 * 10 + 200));
+  corrupt = bytes;
+  for (size_t i = 417 * 5; i < 417 * 8; ++i) corrupt[i] = static_cast<char>(0xFF - i % 3);
+  test::WriteBytes(dir / "corrupt.mp2", corrupt);
+  for (const char* name : {"cut.mp3", "corrupt.mp3", "cut.mp2", "corrupt.mp2"}) {
     try {
       TAudioFileReader m((dir / name).string());
       std::vector<char> buf(16384);

@@ -65,6 +65,27 @@ TEST(Mixer, FileShorterThanBufferPlaysWholeThenStopsAndRewinds) {
   EXPECT_TRUE(std::all_of(tail.begin(), tail.end(), [](int16_t v) { return v == 0; }));
 }
 
+TEST(Mixer, DataEndingBeforeTheFirstRefillStillStopsWithin400Ms) {
+  struct Case {
+    int64_t fileMs, fromMs;
+  };
+  for (const Case k : {Case{200, 0}, Case{3000, 2900}, Case{3000, 3000}, Case{1000, 0}}) {
+    Rig r;
+    TDSMixerChannel c(r.mixer);
+    c.Open(r.Ramp("a.wav", 44100 * k.fileMs / 1000));
+    c.SetPosition(k.fromMs);
+    c.Play();
+    int64_t stoppedAt = -1;
+    for (int t = 0; t < 6000 && stoppedAt < 0; t += 10) {
+      r.clock.Advance(10);
+      if (!c.Playing) stoppedAt = r.clock.Elapsed();
+    }
+    const int64_t end = k.fileMs - k.fromMs;
+    EXPECT_GE(stoppedAt, end) << k.fileMs << " from " << k.fromMs;
+    EXPECT_LE(stoppedAt, end + 400) << k.fileMs << " from " << k.fromMs;
+  }
+}
+
 TEST(Mixer, PositionFollowsEverySampleAcrossRefills) {
   Rig r;
   TDSMixerChannel c(r.mixer);
@@ -105,6 +126,27 @@ TEST(Mixer, StopRewindsAndSetPositionPlaysFromThere) {
   EXPECT_NEAR(c.Position(), 4921, 1);
   // 4321 ms is frame 190556.1: playing starts at frame 190556.
   EXPECT_EQ(Slice(r.Left(), at, 1000), Slice(ramp, 190556, 1000));
+}
+
+TEST(Mixer, StartAndEndLimitThePartPlayed) {
+  Rig r;
+  TDSMixerChannel c(r.mixer);
+  c.Open(r.Ramp("a.wav", 44100 * 5));
+  c.SetEndMs(2500);
+  c.SetStartMs(1000);  // in either order
+  EXPECT_EQ(c.Position(), 1000);
+  c.Play();
+  int64_t stoppedAt = -1;
+  for (int t = 0; t < 3000 && stoppedAt < 0; t += 10) {
+    r.clock.Advance(10);
+    if (!c.Playing) stoppedAt = r.clock.Elapsed();
+  }
+  EXPECT_GE(stoppedAt, 1500);
+  EXPECT_LE(stoppedAt, 1900);
+  EXPECT_EQ(c.Position(), 1000);  // rewound to the start of the part
+  const auto left = r.Left();
+  EXPECT_EQ(Slice(left, 0, 66150), Slice(test::RampSamples(44100 * 5, 1), 44100, 66150));
+  EXPECT_EQ(left[66150 + 100], 0);
 }
 
 TEST(Mixer, VolumeAndPanSetBeforeTheBufferApplyWhenItIsMade) {
@@ -263,7 +305,7 @@ TEST(Mixer, BadFilesLeaveTheChannelWithoutAFile) {
   ASSERT_TRUE(test::WriteWav16(r.dir / "none.wav", 44100, 2, {}));
   test::WriteBytes(r.dir / "junk.mp3", std::string(5000, 'x'));
   for (const Case& k : std::vector<Case>{{"eight.wav", "Invalid number of channels."},
-                                         {"none.wav", ""},
+                                         {"none.wav", "Audio file is empty."},
                                          {"junk.mp3", ""}}) {
     c.Open(r.Ramp("good.wav", 4410));
     try {
@@ -283,6 +325,63 @@ TEST(Mixer, BadFilesLeaveTheChannelWithoutAFile) {
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "No file opened");
   }
+}
+
+TEST(Mixer, VirtualDeviceWritesItsMixToAWavFileAndTheNullDeviceDropsIt) {
+  TempDir dir;
+  const auto ramp = test::RampSamples(22050, 1);
+  ASSERT_TRUE(test::WriteWav16(dir / "a.wav", 44100, 1, ramp));
+  const auto out = (dir / "mix.wav").string();
+  {
+    SimulatedClock clock;
+    VirtualBackend backend(clock, 1);
+    ASSERT_TRUE(backend.WriteToWav(0, out));
+    TDSMixer mixer(clock, backend);
+    TDSMixerChannel c(mixer);
+    c.Open((dir / "a.wav").string());
+    c.Play();
+    clock.Advance(1000);
+    EXPECT_EQ(c.Playing, 0);
+  }
+  TAudioFileReader written(out);
+  EXPECT_EQ(written.Format().Channels, 2);
+  EXPECT_EQ(written.Duration(), 10'000'000);
+  std::vector<int16_t> pcm(44100 * 2);
+  ASSERT_EQ(written.Read(pcm.data(), 44100 * 4), 44100u * 4);
+  for (size_t i = 0; i < ramp.size(); ++i) ASSERT_EQ(pcm[2 * i + 1], ramp[i]) << i;
+
+  SimulatedClock clock;
+  NullBackend null(clock);
+  ASSERT_EQ(null.OutputDevices().size(), 1u);
+  EXPECT_EQ(null.OutputDevices()[0].Name, "Null");
+  TDSMixer mixer(clock, null);
+  TDSMixerChannel c(mixer);
+  c.Open((dir / "a.wav").string());
+  c.Play();
+  clock.Advance(300);
+  EXPECT_EQ(c.Position(), 300);
+  clock.Advance(700);
+  EXPECT_EQ(c.Playing, 0);
+  EXPECT_TRUE(null.Record(0).Captured.empty());
+}
+
+TEST(Mixer, CorruptMp3PlaysWhatIsThereAndStops) {
+  Rig r;
+  ASSERT_TRUE(test::WriteMp3(r.dir / "a.mp3", 44100, 2, test::SineSamples(44100 * 6, 2, 44100, 440, 0.5)));
+  std::string bytes = test::ReadBytes(r.dir / "a.mp3");
+  for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 3000; ++i) bytes[i] = static_cast<char>(i * 13);
+  test::WriteBytes(r.dir / "bad.mp3", bytes.substr(0, bytes.size() * 3 / 4));
+  TDSMixerChannel c(r.mixer);
+  try {
+    c.Open((r.dir / "bad.mp3").string());
+  } catch (const EAudioReadError&) {
+    SUCCEED() << "refused at opening";
+    return;
+  }
+  c.Play();
+  r.clock.Advance(10000);
+  EXPECT_EQ(c.Playing, 0);
+  EXPECT_EQ(c.Position(), 0);
 }
 
 TEST(Mixer, FileDeletedWhilePlayingEndsNormally) {

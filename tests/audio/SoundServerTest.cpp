@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,10 +58,29 @@ class Recorder {
   pid_t pid_ = -1;
 };
 
+// The tests share one sink; CTest runs them in parallel processes, so each
+// holds a lock on a file of the server's folder while it plays.
+class SinkLock {
+ public:
+  SinkLock() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string path = std::string(runtime ? runtime : "/tmp") + "/pelorix-sound-test.lock";
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~SinkLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 TEST(SoundServer, ToneThroughAMixerChannelReachesTheSink) {
   if (const char* why = std::getenv("PELORIX_PULSE_UNAVAILABLE")) GTEST_SKIP() << "sound server: " << why;
   const char* sink = std::getenv("PELORIX_PULSE_SINK");
   if (!sink) GTEST_SKIP() << "no PulseAudio server for this run (scripts/test starts one through scripts/with-pulseaudio)";
+  SinkLock lock;
 
   test::TempDir dir;
   const auto tone = dir / "tone.wav";
@@ -124,6 +144,7 @@ TEST(SoundServer, InputDeliversBlocksFromTheDefaultSource) {
   if (const char* why = std::getenv("PELORIX_PULSE_UNAVAILABLE")) GTEST_SKIP() << "sound server: " << why;
   if (!std::getenv("PELORIX_PULSE_SINK"))
     GTEST_SKIP() << "no PulseAudio server for this run (scripts/test starts one through scripts/with-pulseaudio)";
+  SinkLock lock;
 
   // The server's default source is the null sink's monitor: a tone played
   // on the output comes back on the input.

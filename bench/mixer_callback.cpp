@@ -1,0 +1,65 @@
+// The cost of one sound callback period: 512 frames mixed from five
+// playing channels, one of them resampled (48,000 Hz to 44,100 Hz), as a
+// share of the period's own duration.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "audio/OutputDevice.h"
+
+using namespace pelorix;
+
+namespace {
+
+class BenchDevice : public OutputDevice {
+ public:
+  BenchDevice() : OutputDevice("bench", 44100, 2) {}
+  using OutputDevice::Mix;
+};
+
+std::unique_ptr<SoundBuffer> MakeBuffer(const std::shared_ptr<OutputDevice>& dev, int rate) {
+  WaveFormat f;
+  f.Channels = 2;
+  f.SamplesPerSec = static_cast<uint32_t>(rate);
+  f.BitsPerSample = 16;
+  f.BlockAlign = 4;
+  f.AvgBytesPerSec = f.SamplesPerSec * 4;
+  auto b = std::make_unique<SoundBuffer>(dev, f, f.AvgBytesPerSec * 4);
+  auto* s = reinterpret_cast<int16_t*>(b->Data());
+  for (uint32_t i = 0; i < b->Size() / 2; ++i) s[i] = static_cast<int16_t>(8000 * std::sin(i * 0.01));
+  b->Publish();
+  b->SetVolume(-600);
+  b->Play();
+  return b;
+}
+
+}  // namespace
+
+int main() {
+  auto dev = std::make_shared<BenchDevice>();
+  std::vector<std::unique_ptr<SoundBuffer>> buffers;
+  for (int i = 0; i < 4; ++i) buffers.push_back(MakeBuffer(dev, 44100));
+  buffers.push_back(MakeBuffer(dev, 48000));
+
+  constexpr int kFrames = 512;
+  std::vector<float> out(kFrames * 2);
+  std::vector<double> ns;
+  for (int i = 0; i < 200; ++i) dev->Mix(out.data(), kFrames);  // warm up
+  for (int i = 0; i < 20000; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    dev->Mix(out.data(), kFrames);
+    const auto t1 = std::chrono::steady_clock::now();
+    ns.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+  }
+  std::sort(ns.begin(), ns.end());
+  const double period = kFrames * 1e9 / 44100;
+  const double median = ns[ns.size() / 2];
+  const double p99 = ns[ns.size() * 99 / 100];
+  std::printf("mixer_callback: 512 frames, 5 channels, 1 resampled (period %.2f ms)\n", period / 1e6);
+  std::printf("  median: %.1f us = %.3f %% of the period\n", median / 1000, 100 * median / period);
+  std::printf("  p99   : %.1f us = %.3f %% of the period (goal: below 2 %%)\n", p99 / 1000, 100 * p99 / period);
+  return 0;
+}
