@@ -89,7 +89,12 @@ std::pair<int, int> SuwakListy(int first, int rows, int count, int height) {
   }
   l = std::min(l, height);
   if (l - m < 6) m = l - 6;
-  return {std::max(m, 0), l};
+  // At the top of a long list the thumb keeps its 6 pixels instead of vanishing.
+  if (m < 0) {
+    m = 0;
+    l = std::max(l, std::min(6, height));
+  }
+  return {m, l};
 }
 
 int RuchKursora(uint16_t command, int cursor, int rows, int count) {
