@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "documentation/EventLog.h"
 #include "playlist/Playlista.h"
+#include "ui/KitControls.h"
 #include "recordings/Description.h"
 
 namespace pelorix {
@@ -35,6 +36,8 @@ class Program {
   ClockPort& Zegar;
   OperatorPort& Operator;
   Zdarzenie Zdarz;
+  // The pointer and the posted event of the drawn windows.
+  StanZdarzen Kit;
   Dialogi Dlg;
   EventLog Log;
 
