@@ -17,6 +17,10 @@ struct FileRequest {
   // Where the choice is made: the catalog window, or the database window
   // (a recording chosen among the scanned ones).
   bool Baza = false;
+  // The catalog's display mode for this opening (1-4); 0 keeps the current.
+  int Tryb = 0;
+  // Pre-listening and "~Akt." are not offered (while a main player is on air).
+  bool BezOdsluchu = false;
 };
 
 class OperatorPort {
