@@ -72,6 +72,18 @@ class Playlista {
   std::string Plik;           // the file the list was read from or saved as
   PozycjaType Robocza;        // the working item
 
+  // Move mode: the item being moved and where it goes.
+  struct TrybPrzesuwania {
+    bool Aktywny = false;
+    int Zrodlo = 0;
+    int Cel = 0;
+  } Przesuwanie;
+  // The status text of the main window ("Przesuwanie elementu", "Nie ma
+  // nagrań", ...), empty when none.
+  std::string Status;
+  // The folder the lists catalog shows first: the last one used.
+  std::string KatalogList;
+
   // Players 1 to 4 (index 0 unused) and whether each is on air.
   std::array<MIXMagnetType, 5> Odtwarzacz;
   std::array<bool, 5> NaAntenie{};

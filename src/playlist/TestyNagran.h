@@ -1,0 +1,12 @@
+#pragma once
+// The presence test of a list just read: missing recordings are marked and
+// reported, a report file can be written, missing side files of MPEG
+// recordings created, and the items' durations corrected from the files.
+namespace pelorix {
+
+class Program;
+
+// zReklamami: commercials are tested too (".PRG" and ".MIX" lists).
+void TestNagranListy(Program& p, bool zReklamami);
+
+}  // namespace pelorix
