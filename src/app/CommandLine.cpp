@@ -26,6 +26,17 @@ const Subcommand kSubcommands[] = {
      "  pelorix describe [--config PATH] FILE... --set FIELD=TEXT...\n"
      "                                    set description texts (markers as mm:ss.mmm) and write them\n",
      DescribeCommand},
+    {"list",
+     "  pelorix list FILE [--config PATH] [--tsv]\n"
+     "                                    read a list (.MIX, .SEL, .PRG or other) and print its items\n"
+     "  pelorix list FILE [--config PATH] --save OUT.MIX\n"
+     "                                    write the list read as a .MIX playlist file\n",
+     ListCommand},
+    {"check",
+     "  pelorix check FILE [--config PATH]\n"
+     "                                    presence test of a list's recordings; exit status 1 when some\n"
+     "                                    are missing\n",
+     CheckCommand},
 };
 
 void Usage(std::ostream& out) {
