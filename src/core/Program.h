@@ -11,6 +11,7 @@
 #include "core/OperatorPort.h"
 #include "core/Settings.h"
 #include "documentation/EventLog.h"
+#include "documentation/Historia.h"
 #include "playlist/Playlista.h"
 #include "recordings/Description.h"
 
@@ -37,6 +38,8 @@ class Program {
   Zdarzenie Zdarz;
   Dialogi Dlg;
   EventLog Log;
+  // The day of the history file in use.
+  Historia Hist;
 
   // The program folder: the working directory at start, logical and native.
   std::string KatalogProgramu;
