@@ -19,6 +19,8 @@ namespace pelorix {
 
 namespace fs = std::filesystem;
 
+class Silnik;
+
 // Singles modes at start-up, from the configuration.
 struct StanySingli {
   bool Autostop = false;
@@ -40,6 +42,10 @@ class Program {
   EventLog Log;
   // The day of the history file in use.
   Historia Hist;
+
+  // The playout engine, once one is made for this program (it registers
+  // itself); the windows, singles and timelist start and stop through it.
+  Silnik* Odtwarzanie = nullptr;
 
   // The program folder: the working directory at start, logical and native.
   std::string KatalogProgramu;
