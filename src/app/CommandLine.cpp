@@ -32,6 +32,17 @@ const Subcommand kSubcommands[] = {
      "                                    play one recording on output device N (0: default) from MS,\n"
      "                                    printing the position every second\n",
      PlayCommand},
+    {"list",
+     "  pelorix list FILE [--config PATH] [--tsv]\n"
+     "                                    read a list (.MIX, .SEL, .PRG or other) and print its items\n"
+     "  pelorix list FILE [--config PATH] --save OUT.MIX\n"
+     "                                    write the list read as a .MIX playlist file\n",
+     ListCommand},
+    {"check",
+     "  pelorix check FILE [--config PATH]\n"
+     "                                    presence test of a list's recordings; exit status 1 when some\n"
+     "                                    are missing\n",
+     CheckCommand},
 };
 
 void Usage(std::ostream& out) {

@@ -16,9 +16,11 @@ struct Subcommand {
   CommandFn Run;
 };
 
+int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int DescribeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int DevicesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace pelorix

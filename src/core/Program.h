@@ -11,6 +11,7 @@
 #include "core/OperatorPort.h"
 #include "core/Settings.h"
 #include "documentation/EventLog.h"
+#include "documentation/Historia.h"
 #include "playlist/Playlista.h"
 #include "ui/KitControls.h"
 #include "recordings/Description.h"
@@ -18,6 +19,8 @@
 namespace pelorix {
 
 namespace fs = std::filesystem;
+
+class Silnik;
 
 // Singles modes at start-up, from the configuration.
 struct StanySingli {
@@ -40,6 +43,12 @@ class Program {
   StanZdarzen Kit;
   Dialogi Dlg;
   EventLog Log;
+  // The day of the history file in use.
+  Historia Hist;
+
+  // The playout engine, once one is made for this program (it registers
+  // itself); the windows, singles and timelist start and stop through it.
+  Silnik* Odtwarzanie = nullptr;
 
   // The program folder: the working directory at start, logical and native.
   std::string KatalogProgramu;

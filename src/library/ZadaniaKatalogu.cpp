@@ -4,7 +4,7 @@
 #include "core/Paths.h"
 #include "core/Program.h"
 #include "core/Text.h"
-#include "recordings/ArchiveText.h"
+#include "recordings/Archive.h"
 #include "recordings/Descriptions.h"
 
 namespace pelorix {
@@ -50,7 +50,8 @@ void ZadaniaKatalogu::Wypelnij(Program& p, const OperacjeKatalogu& op) {
     if (op.Odsluch) op.Odsluch(name, path);
   };
   Nagrania.TrybOpisu = "Opis";
-  Nagrania.Opis = [&p](const std::string& path) { return ListText(p, path); };
+  // Descriptions are Mazovia; the catalog shows code page 1250.
+  Nagrania.Opis = [&p](const std::string& path) { return MazoviaToCp1250(ListText(p, path)); };
   Nagrania.TrybInformacji = "Informacja";
   Nagrania.Informacja = [&p](const std::string& path) { return FileInfoLine(p, path); };
 

@@ -28,6 +28,13 @@ std::string Numer(int n) { return std::to_string(n).substr(0, 4); }
 
 }  // namespace
 
+std::vector<int> BrakujaceNagrania(const Program& p, bool zReklamami) {
+  std::vector<int> braki;
+  for (int n = 1; n <= p.Lista.Liczba; ++n)
+    if (Testowana(p.Lista[n], zReklamami) && Brak(p, p.Lista[n])) braki.push_back(n);
+  return braki;
+}
+
 void TestNagranListy(Program& p, bool zReklamami) {
   Playlista& l = p.Lista;
   const EmisjaMix& e = p.Konfiguracja.Emisja;
@@ -60,9 +67,8 @@ void TestNagranListy(Program& p, bool zReklamami) {
     p.Dlg.StanStart(T("Tworzenie raportu z testu"), "", true);
     p.Dlg.StanRazem = l.Liczba;
     std::string tekst;
-    for (int n = 1; n <= l.Liczba; ++n) {
-      const PozycjaType& it = l[n];
-      if (Testowana(it, zReklamami) && Brak(p, it)) tekst += Numer(n) + ";" + it.Ide + ";" + it.Adr + "\r\n";
+    for (int n : BrakujaceNagrania(p, zReklamami)) {
+      tekst += Numer(n) + ";" + l[n].Ide + ";" + l[n].Adr + "\r\n";
       p.Dlg.StanPostep(n);
     }
     const auto plik = p.Dyski().Resolve(e.KatTestRaport + "\\" + l.Nazwa + ".TXT");

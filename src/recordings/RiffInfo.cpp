@@ -70,8 +70,13 @@ RiffLayout WalkRiff(WindowReader& r) {
       l.DataPos = at + 8;
       l.DataSize = n;
     } else if (!l.HasList && std::memcmp(h, "LIST", 4) == 0) {
-      l.HasList = true;
-      l.ListPos = at;
+      // The first list of type INFO; other lists (cue labels and the like)
+      // are passed by.
+      char type[4];
+      if (r.Read(at + 8, type, 4) && std::memcmp(type, "INFO", 4) == 0) {
+        l.HasList = true;
+        l.ListPos = at;
+      }
     }
     at += 8 + Padded(n);
   }
@@ -110,7 +115,7 @@ void ReadInfoTags(BinaryFile& f, SygnalOpisType& opis) {
 }
 
 void ReadInfoTags(WindowReader& r, const RiffLayout& layout, SygnalOpisType& opis) {
-  // Only the first LIST chunk is looked at.
+  // Only the first INFO list is looked at.
   if (!layout.HasList) return;
   int64_t at = layout.ListPos;
   unsigned char h[8];
@@ -125,9 +130,9 @@ void ReadInfoTags(WindowReader& r, const RiffLayout& layout, SygnalOpisType& opi
     const std::string_view tag(reinterpret_cast<const char*>(h), 4);
     if (n <= 100) {
       if (!r.Read(at, body, n)) return;
-      // The text ends with a NUL; one written without it keeps its last letter.
-      size_t len = n;
-      while (len > 0 && body[len - 1] == 0) --len;
+      // The text ends at its NUL; one written without it keeps its last letter.
+      size_t len = 0;
+      while (len < n && body[len] != 0) ++len;
       const std::string value = Cp1250ToMazovia(std::string_view(reinterpret_cast<const char*>(body), len));
       if (!value.empty()) {
         if (tag == "intr" || tag == "imix") {
@@ -175,6 +180,25 @@ uint16_t WriteInfoTags(BinaryFile& f, const SygnalOpisType& opis) {
       // The sub-chunks of another list are walked as if they stood at the top.
       at += 12;
       continue;
+    }
+    at += 8 + Padded(n);
+  }
+  // The new chunk must follow the last one: a chunk that claims bytes past
+  // the end of the file gets the size it really has, and a stub too short
+  // to be a chunk header is dropped.
+  at = 12;
+  while (at < f.Size()) {
+    if (f.Size() - at < 8) {
+      if (const uint16_t t = f.Truncate(at)) return t;
+      break;
+    }
+    if (f.ReadAt(at, h, 8) != 0) break;
+    const uint32_t n = Le32(h + 4);
+    if (at + 8 + n > f.Size()) {
+      unsigned char real[4];
+      PutLe32(real, static_cast<uint32_t>(f.Size() - at - 8));
+      if (const uint16_t w = f.WriteAt(at + 4, real, 4)) return w;
+      break;
     }
     at += 8 + Padded(n);
   }

@@ -24,7 +24,7 @@ struct RiffLayout {
   bool HasData = false;
   int64_t DataPos = 0;
   uint32_t DataSize = 0;
-  bool HasList = false;  // the first LIST chunk
+  bool HasList = false;  // the first LIST chunk of type INFO
   int64_t ListPos = 0;   // at its header
 };
 RiffLayout WalkRiff(WindowReader& r);
@@ -36,9 +36,9 @@ bool FindChunk(BinaryFile& f, std::string_view id, uint32_t& size, int64_t& pos)
 // The same on a path; returns the file-error number of opening it.
 uint16_t FindChunk(const fs::path& path, std::string_view id, uint32_t& size, int64_t& pos);
 
-// Fills the fields that have INFO tags from the first LIST chunk, when it is
-// an INFO list; other fields are left as they are. Nothing is read from a
-// file that is not RIFF.
+// Fills the fields that have INFO tags from the first LIST chunk of type
+// INFO; other fields are left as they are. Nothing is read from a file that
+// is not RIFF.
 void ReadInfoTags(BinaryFile& f, SygnalOpisType& opis);
 void ReadInfoTags(WindowReader& r, const RiffLayout& layout, SygnalOpisType& opis);
 uint16_t ReadInfoTags(const fs::path& path, SygnalOpisType& opis);

@@ -72,7 +72,9 @@ uint16_t WriteHeaderFields(BinaryFile& f, const SygnalType& s) {
     const size_t n = static_cast<size_t>(std::min<int64_t>(44, f.Size()));
     if (f.ReadAt(0, old, n) != 0) return kBladFormatu;
     if (std::any_of(old, old + n, [](unsigned char b) { return b != 0; })) return kBladFormatu;
-    if (wantBytes > std::max<int64_t>(0, f.Size() - 44)) return kBladFormatu;
+    // The header's data chunk must take in everything after it (but an odd byte).
+    const int64_t after = std::max<int64_t>(0, f.Size() - 44);
+    if (wantBytes > after || after - wantBytes > 1) return kBladFormatu;
     CanonicalHeader(s, static_cast<uint32_t>(wantBytes), h);
     return f.WriteAt(0, h, 44);
   }
@@ -89,7 +91,7 @@ uint16_t WriteHeaderFields(BinaryFile& f, const SygnalType& s) {
                          file.Bits == 16 && ListedRate(file.Rate);
   if (canonical) {
     if (!sameLength && wantBytes > f.Size() - 44) return kBladFormatu;
-    const uint32_t bytes = sameLength ? l.DataSize : static_cast<uint32_t>(wantBytes);
+    const uint32_t bytes = static_cast<uint32_t>(sameLength ? std::min<int64_t>(l.DataSize, haveBytes) : wantBytes);
     CanonicalHeader(s, bytes, h);
     return f.WriteAt(0, h, 44);
   }

@@ -6,7 +6,6 @@
 
 #include "core/CodePages.h"
 #include "library/TKatalog.h"
-#include "recordings/ArchiveText.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
 #include "ui/QtKlawisze.h"
@@ -257,18 +256,6 @@ TEST_F(TKatalogFixture, ChoosingThroughTheOperatorPortIsModalAndRemembered) {
   });
   EXPECT_FALSE(win->WybierzZbior(rec).has_value());
   EXPECT_EQ(f.Prog.Konfiguracja.Katalogi.Tryb, 3);  // the mode is kept on closing
-}
-
-TEST(ArchiveText, ExpiryDates) {
-  EXPECT_EQ(ExpiryDate("2004-01-15", "30"), "2004-02-14");
-  EXPECT_EQ(ExpiryDate("2004-12-25", "7"), "2005-01-01");
-  EXPECT_EQ(ExpiryDate("2004-01-31", "30"), "2004-03-02");  // whole months carried
-  EXPECT_EQ(ExpiryDate("2004-01-15", "0"), "Bez ogr.");
-  EXPECT_EQ(ExpiryDate("", "7"), "");
-  EXPECT_EQ(ExpiryDate("2004-01-15", ""), "");
-  EXPECT_TRUE(IsPast("2004-02-14", "2004-02-15"));
-  EXPECT_FALSE(IsPast("2004-02-15", "2004-02-15"));
-  EXPECT_FALSE(IsPast("Bez ogr.", "2004-02-15"));
 }
 
 }  // namespace

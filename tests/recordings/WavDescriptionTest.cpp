@@ -178,13 +178,27 @@ TEST_F(WavDescriptionTest, TagRules) {
   }
 }
 
-TEST_F(WavDescriptionTest, OnlyTheFirstListIsReadAndItMustBeInfo) {
-  const std::string info = Chunk("LIST", "INFO" + Chunk("ICMT", std::string("T\0", 2)));
+TEST_F(WavDescriptionTest, TheFirstInfoListIsReadPastOtherLists) {
+  auto info = [](const std::string& title) {
+    return Chunk("LIST", "INFO" + Chunk("ICMT", title + '\0'));
+  };
   SygnalType s;
   s.Adres = Put("L.WAV", Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16)) + Chunk("LIST", "adtl") +
-                                  Chunk("data", Audio(4)) + info));
+                                  Chunk("data", Audio(4)) + info("Pierwszy") + info("Drugi")));
   ReadWavDescription(Prog, s, true);
-  EXPECT_EQ(Prog.SygnalOpis.Tyt, "");
+  EXPECT_EQ(Prog.SygnalOpis.Tyt, "Pierwszy");
+
+  // A description saved in a file whose cue labels follow the audio is read back.
+  const std::string adtl = Chunk("LIST", "adtl" + Chunk("labl", Le32s(1) + "cue" + '\0'));
+  s.Adres = Put("C.WAV", Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16)) + info("Stary") + Chunk("data", Audio(40)) + adtl));
+  ReadWavDescription(Prog, s, true);
+  EXPECT_EQ(s.Tytul, "Stary");
+  Prog.SygnalOpis.Tyt = "Nowy";
+  WriteWavDescription(Prog, s);
+  ASSERT_EQ(Prog.LastIoResult, 0);
+  EXPECT_NE(Get("C.WAV").find(adtl), std::string::npos);
+  ReadWavDescription(Prog, s, true);
+  EXPECT_EQ(s.Tytul, "Nowy");
 }
 
 // Layouts of other programs: writing a description leaves the header and

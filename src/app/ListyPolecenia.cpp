@@ -1,0 +1,53 @@
+#include "app/ListyPolecenia.h"
+
+#include <filesystem>
+
+#include "core/CodePages.h"
+#include "core/ConfigStore.h"
+#include "core/ErrorTexts.h"
+#include "core/Identity.h"
+#include "core/Paths.h"
+#include "core/Program.h"
+#include "playlist/Harmonogram.h"
+#include "playlist/StareListy.h"
+
+namespace pelorix {
+
+namespace fs = std::filesystem;
+
+bool CzytajKonfiguracjePolecenia(Program& p, const std::string& given) {
+  const fs::path cwd = fs::current_path();
+  const fs::path file = given.empty() ? LookUpNoCase(cwd, "PELORIX.INI") : fs::absolute(given);
+  p.Konfiguracja.System.SetDefaults();
+  const bool own = IsOwnConfiguration(file, kNazwaProgramu);
+  if (own) p.Konfiguracja.ReadSystem(file);
+  p.KatalogProgramu = WithoutTrailingBackslash(p.Dyski().ToLogical(cwd).value_or("C:"));
+  p.KatalogProgramuNatywny = cwd;
+  p.Konfiguracja.SetDefaults(p.Foldery());
+  if (own) p.Konfiguracja.Read(file, p.Foldery());
+  p.Konfiguracja.Complete();
+  return own || given.empty();
+}
+
+bool CzytajListePolecenia(Program& p, const std::string& file, const char* command, std::ostream& err) {
+  const auto logical = p.Dyski().ToLogical(fs::absolute(file));
+  if (!logical) {
+    err << "pelorix " << command << ": " << file << " is not on a drive of the drive map\n";
+    return false;
+  }
+  Playlista& l = p.Lista;
+  l.WyczyscWszystko();
+  l.Plik = *logical;
+  const int blad = CzytajDowolnaListe(p, *logical, 0);
+  if (blad != 0) {
+    err << "pelorix " << command << ": " << file << ": " << Cp1250ToUtf8(TekstBleduZbioru(blad)) << " (" << blad
+        << ")\n";
+    return false;
+  }
+  if (!JestListaMix(*logical)) PrzeliczCzasy(p, false);
+  if (l.Biezaca == 0 && l.Liczba > 0) l.Biezaca = 1;
+  l.Nastepna = l.Biezaca;
+  return true;
+}
+
+}  // namespace pelorix

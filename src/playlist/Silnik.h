@@ -1,0 +1,162 @@
+#pragma once
+// The playout engine: the on-air clock taken from the playing recording,
+// automatic starts at the planned times, fades and ducking of the music
+// players, the stop of each player at its end, AutoStop, the desk's start
+// and stop edges, the commercial block and the end detection of the
+// display tick. Every start and stop of a player goes through here, from
+// the ticks, the main window's commands, the singles, the timelist and
+// crash recovery. Nothing here draws: the windows read the state.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "audio/Outputs.h"
+#include "core/ClockPort.h"
+#include "playlist/Playlista.h"
+
+namespace pelorix {
+
+class Program;
+class Stol;
+
+// Intervals of the engine's timers, ms.
+constexpr int kInterwalSilnika = 50;        // Timer1
+constexpr int kInterwalWyswietlacza = 200;  // TimerWyswietlacz
+constexpr int kInterwalBlokuReklam = 100;   // GrajBlokReklamy
+
+// Kinds of StartPozycji.
+constexpr int kStartBiezacej = 1;   // the item at Biezaca
+constexpr int kStartNastepnej = 4;  // the item at Nastepna
+constexpr int kStartRoboczej = 2;   // the working item as the caller prepared it
+
+// One thing the engine did, for the render timeline and the headless log.
+struct ZdarzenieSilnika {
+  enum class Rodzaj { Start, Stop, Poziom, Blad };
+  Rodzaj Co = Rodzaj::Start;
+  int64_t ZegarMs = 0;       // wall clock (the clock port), ms since midnight of its day
+  int32_t CzasEmisji = 0;    // the on-air clock at that moment
+  int Odtwarzacz = 0;        // 1..4
+  int Pozycja = 0;           // playlist number, 0 when not from the playlist
+  uint8_t Typ = 0;           // type code of the item
+  std::string Ide;           // identifier (code page 1250)
+  int32_t Planowany = -1;    // planned start: Emi + NwP
+  int32_t Poziom = 0;        // level set (Poziom), hundredths of a dB
+  int Procent = 0;           // percent played (Stop)
+  std::string Tekst;         // the error text (Blad)
+};
+
+class Silnik {
+ public:
+  // The engine of program p, playing on the devices of backend. The desk
+  // may be absent (no desk control). Registers itself as p.Emisja.
+  Silnik(Program& p, AudioBackend& backend, Stol* stol = nullptr);
+  ~Silnik();
+  Silnik(const Silnik&) = delete;
+  Silnik& operator=(const Silnik&) = delete;
+
+  // Four mixers on the configured devices, one channel each; the playing
+  // state memory cleared.
+  void UtworzWyjscia();
+  // Timer1 and the display tick on or off (the commercial-block tick runs
+  // from creation).
+  void WlaczTimery(bool on);
+
+  // --- The ticks ---
+  void Timer1Timer();
+  void TimerWyswietlaczTimer();
+  void GrajBlokReklamyTimer();
+
+  // --- Starts and stops ---
+  void StartPozycji(int odtwarzacz, int rodzaj);
+  void ZaladujIGraj(int odtwarzacz, int rodzaj);
+  void ZatrzymajOdtwarzacz(int odtwarzacz);
+  // Players 1-3 stopped (history lines written), automat off, the clock
+  // stopped.
+  void ZatrzymajWszystko();
+
+  // --- The main window's commands ---
+  void PrzelaczAutomat();   // "Au~tomat"
+  void PrzelaczAutoStop();  // "~AutoStop"
+  void Stop(int odtwarzacz) { ZatrzymajOdtwarzacz(odtwarzacz); }  // "STOP" (1001; keys 1011, 1012)
+  void FOut(int odtwarzacz);                                        // "FOut" (1002; keys 1021, 1022)
+  void Play() { StartPozycji(0, kStartBiezacej); }                  // 3102
+
+  // --- State ---
+  int32_t CzasEmisji = 0;
+  bool ZegarBiegnie = false;  // the clock-running flag
+  bool TrybAutomat = false;
+  bool BlokReklam = false;
+  int OdtwarzaczBloku = 1;
+  bool ZnacznikStartuStolu = false;
+  bool Bezczynny = true;               // the idle flag: clear while a modal playlist operation runs
+  bool BadanieStoluDozwolone = true;   // clear while the tape window or a decision dialog is open
+  // The autostart setting ("Autouruchomienie"): the crash-recovery check at
+  // the first tick acts only while it is on.
+  bool Autouruchomienie = false;
+  // The playlist or a player changed: the window redraws the list.
+  bool ListaZmieniona = false;
+
+  bool TrybAutoStop() const;
+  bool NaAntenie(int n) const;
+  // The player's channel plays.
+  bool Gra(int n);
+  // The level set on the player's channel, hundredths of a dB.
+  int32_t Poziom(int n);
+  // What the player panel shows.
+  const MIXMagnetType& Odtwarzacz(int n) const;
+  // Remaining time of a playing player in ms (0 when it does not play).
+  int32_t Pozostalo(int n);
+  // The played fraction of the player's item in thousandths (the bar).
+  int32_t Postep(int n) const { return Odtwarzacz(n).Postep; }
+  // The on-air clock minus the wall clock, ms, in -12 h..12 h.
+  int32_t DeltaT() const;
+  // The player's channel (read access for the panels and the tests).
+  TDSMixerChannel& Kanal(int n) { return wyjscia_.Kanal(n); }
+  Wyjscia& Wyjscia_() { return wyjscia_; }
+
+  // Told of every start, stop, level change and error.
+  std::function<void(const ZdarzenieSilnika&)> Obserwator;
+
+  // The recovery files, checked once per run at the first tick.
+  void SprawdzAwarie();
+
+ private:
+  struct Zajetosc;
+  void KrokZegara();
+  bool KontynuacjaAktywna() const;
+  void AutomatycznyStart(int R);
+  int32_t PoziomDocelowy(int n, bool& ustaw);
+  void PoziomyIKaczka();
+  void KoniecOdtwarzaczy();
+  void KrokAutoStop();
+  void KrokStolu();
+  void UstawPoziom(int n, int32_t poziom);
+  void PrzesunNastepna();
+  void PominPozycje(int nr);
+  bool UrzadzenieUtracone(int n);
+  bool PlikIstnieje(const std::string& adr) const;
+  void ZglosBlad(int odtwarzacz, const std::string& tekst, const std::string& szczegol);
+  void Zglos(ZdarzenieSilnika z);
+  int NajwiekszaPozycjaListy() const;
+
+  Program& p_;
+  Playlista& l_;
+  Stol* stol_;
+  Wyjscia wyjscia_;
+  bool wyjsciaUtworzone_ = false;
+  bool zajety_ = false;
+  bool zajetyWyswietlacz_ = false;
+  bool awariaSprawdzona_ = false;
+  // After a sound device failed: automatic starts wait until then (clock
+  // port ms), and the failure is told once until a start succeeds.
+  int64_t wstrzymajDo_ = 0;
+  bool bladUrzadzenia_ = false;
+  std::array<bool, 5> graTeraz_{};
+  std::array<bool, 5> gralPoprzednio_{};
+  Timer timer1_;
+  Timer timerWyswietlacz_;
+  Timer timerBlokuReklam_;
+};
+
+}  // namespace pelorix
