@@ -66,11 +66,13 @@ void TRForm::Fill(int left, int top, int right, int bottom, Kolor c) {
   top = std::max(top, 0);
   right = std::min(right, image_.width() - 1);
   bottom = std::min(bottom, image_.height() - 1);
-  const bool wasXor = xor_;
-  xor_ = false;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) Plot(x, y, c);
-  xor_ = wasXor;
+  if (left <= right) {
+    const QRgb value = 0xFF000000u | c;
+    for (int y = top; y <= bottom; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+      std::fill(line + left, line + right + 1, value);
+    }
+  }
   update();
 }
 
