@@ -43,6 +43,17 @@ const Subcommand kSubcommands[] = {
      "                                    presence test of a list's recordings; exit status 1 when some\n"
      "                                    are missing\n",
      CheckCommand},
+    {"render",
+     "  pelorix render LIST -o OUT.WAV [--config PATH] [--from hh:mm:ss] [--seconds N] [--timeline FILE]\n"
+     "                                    play the list in automat on the simulated clock, as fast as\n"
+     "                                    possible, into a 16-bit stereo 44,100 Hz WAV file; the\n"
+     "                                    timeline lists every start, stop and level change\n",
+     RenderCommand},
+    {"--headless",
+     "  pelorix --headless [--config PATH] [LIST]\n"
+     "                                    play out without windows on the configured sound devices,\n"
+     "                                    automat on; without a list the crash-recovery list\n",
+     HeadlessCommand},
 };
 
 void Usage(std::ostream& out) {

@@ -1,0 +1,120 @@
+// pelorix --headless [--config PATH] [LIST]: the program without windows,
+// in real time, on the configured sound devices. Every start and stop is
+// one line on standard output; SIGINT and SIGTERM stop all and end.
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+#include "app/Commands.h"
+#include "app/ZapisZdarzen.h"
+#include "audio/PortAudioBackend.h"
+#include "core/CodePages.h"
+#include "core/CyklProgramu.h"
+#include "core/HeadlessOperator.h"
+#include "core/Paths.h"
+#include "core/Program.h"
+#include "core/RealTimeLoop.h"
+#include "core/StartUp.h"
+#include "desk/Desk.h"
+#include "desk/ParallelPort.h"
+#include "playlist/Silnik.h"
+#include "playlist/Wczytywanie.h"
+
+namespace pelorix {
+namespace {
+
+namespace fs = std::filesystem;
+
+RealTimeLoop* gPetla = nullptr;
+
+extern "C" void NaSygnal(int) {
+  if (gPetla) gPetla->RequestQuit();
+}
+
+}  // namespace
+
+int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string lista, konfiguracja;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--config" && i + 1 < args.size()) {
+      konfiguracja = args[++i];
+    } else if (lista.empty() && !(args[i].size() > 1 && args[i][0] == '-')) {
+      lista = args[i];
+    } else {
+      err << "pelorix --headless: unknown argument \"" << args[i] << "\"\n";
+      return 2;
+    }
+  }
+  std::vector<std::string> startArgs;
+  if (!konfiguracja.empty()) {
+    startArgs = {konfiguracja};
+    if (!ArgumentNamesConfiguration(startArgs)) {
+      err << "pelorix --headless: a configuration path needs at least five characters\n";
+      return 2;
+    }
+  }
+
+  RealTimeLoop loop;
+  struct Studio {
+    HeadlessOperator Port;
+    Program Prog;
+    Studio(RealTimeLoop& c, std::ostream& e) : Port(Prog.Log, e), Prog(c, Port) {}
+  } studio(loop, err);
+  Program& p = studio.Prog;
+  StartProgram(p, fs::current_path(), startArgs);
+  if (!startArgs.empty() && !p.KonfiguracjaPrzyjeta)
+    err << "pelorix --headless: " << konfiguracja
+        << " is missing or not a Pelorix configuration file; the defaults are in force\n";
+
+  PortAudioBackend backend;
+  if (!backend.Available()) {
+    err << "pelorix --headless: the sound system cannot start: " << backend.InitError() << '\n';
+    return 1;
+  }
+  std::unique_ptr<PpdevPort> portStolu;
+  std::unique_ptr<Stol> stol;
+  if (p.BadanieStolu) {
+    portStolu = std::make_unique<PpdevPort>(p.Konfiguracja.System.PortStolu);
+    stol = std::make_unique<Stol>(portStolu.get());
+  }
+  Silnik s(p, backend, stol.get());
+  PrzygotujProgram(p, s);
+  s.Obserwator = [&](const ZdarzenieSilnika& z) {
+    if (z.Co == ZdarzenieSilnika::Rodzaj::Start || z.Co == ZdarzenieSilnika::Rodzaj::Stop)
+      out << LiniaEmisji(z) << '\n' << std::flush;
+  };
+
+  if (!lista.empty()) {
+    const auto logical = p.Dyski().ToLogical(fs::absolute(lista));
+    if (!logical) {
+      err << "pelorix --headless: " << lista << " is not on a drive of the drive map\n";
+      return 2;
+    }
+    if (!FileExists(p.Dyski(), *logical)) {
+      err << "pelorix --headless: " << lista << " does not exist\n";
+      return 2;
+    }
+    WczytajListe(p, *logical, ZrodloListy::Katalog, "");
+  } else {
+    // Without a list: the crash-recovery list, if there is one.
+    s.Autouruchomienie = true;
+  }
+  if (!PokazProgram(p, s, stol.get())) return 1;
+  if (!lista.empty()) {
+    s.TrybAutomat = p.Lista.Liczba > 0;
+    s.Play();
+  }
+
+  gPetla = &loop;
+  std::signal(SIGINT, NaSygnal);
+  std::signal(SIGTERM, NaSygnal);
+  loop.Run();
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  gPetla = nullptr;
+  s.WlaczTimery(false);
+  ZakonczProgram(p, s);
+  return 0;
+}
+
+}  // namespace pelorix

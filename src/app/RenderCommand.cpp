@@ -1,0 +1,172 @@
+// pelorix render LIST -o OUT.WAV [--config PATH] [--from hh:mm:ss]
+//   [--seconds N] [--timeline FILE]: the program on the simulated clock and
+// the virtual device, as fast as the machine allows, automat on from the
+// current item; the mix of players 1-4 as heard goes to OUT.WAV (16-bit
+// stereo, 44,100 Hz).
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/Commands.h"
+#include "app/ListyPolecenia.h"
+#include "app/ZapisZdarzen.h"
+#include "audio/VirtualDevice.h"
+#include "core/CodePages.h"
+#include "core/CyklProgramu.h"
+#include "core/HeadlessOperator.h"
+#include "core/Program.h"
+#include "core/RealTimeLoop.h"
+#include "core/SimulatedClock.h"
+#include "core/StartUp.h"
+#include "playlist/Silnik.h"
+
+namespace pelorix {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCzestotliwoscRenderu = 44100;
+// Without --seconds the render ends with the list, and at the latest here.
+constexpr int64_t kNajdluzszyRender = 48LL * 3600 * 1000;
+
+struct Opcje {
+  std::string Lista, Wyjscie, Konfiguracja, OsCzasu;
+  int32_t Od = -1;         // --from, ms since midnight
+  int64_t Sekundy = -1;    // --seconds
+};
+
+bool CzytajGodzine(const std::string& s, int32_t& ms) {
+  int h = 0, m = 0, sec = 0;
+  char end = 0;
+  if (std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &end) != 3) return false;
+  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
+  ms = ((h * 60 + m) * 60 + sec) * 1000;
+  return true;
+}
+
+int Blad(std::ostream& err, const std::string& text, int status = 2) {
+  err << "pelorix render: " << text << '\n';
+  return status;
+}
+
+// The item automat starts from: with --from the first sound item planned at
+// or after that time, else the current item.
+int PierwszaPozycja(const Playlista& l, int32_t od) {
+  if (od < 0) return l.Biezaca;
+  for (int n = 1; n <= l.Liczba; ++n) {
+    const PozycjaType& it = l[n];
+    if (KlasaDzwiekowa(KlasaPozycji(it.Typ)) && it.Emi >= 0 && it.Emi + it.NwP >= od) return n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Opcje o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool withValue = a == "-o" || a == "--config" || a == "--from" || a == "--seconds" || a == "--timeline";
+    if (withValue && i + 1 >= args.size()) return Blad(err, a + " needs a value");
+    if (a == "-o") {
+      o.Wyjscie = args[++i];
+    } else if (a == "--config") {
+      o.Konfiguracja = args[++i];
+    } else if (a == "--timeline") {
+      o.OsCzasu = args[++i];
+    } else if (a == "--from") {
+      if (!CzytajGodzine(args[++i], o.Od)) return Blad(err, "--from needs a time hh:mm:ss, not \"" + args[i] + "\"");
+    } else if (a == "--seconds") {
+      char* end = nullptr;
+      o.Sekundy = std::strtoll(args[++i].c_str(), &end, 10);
+      if (*end != '\0' || args[i].empty() || o.Sekundy <= 0 || o.Sekundy > 7 * 86400)
+        return Blad(err, "--seconds needs a number of seconds (1 to 604800), not \"" + args[i] + "\"");
+    } else if (o.Lista.empty() && !(a.size() > 1 && a[0] == '-')) {
+      o.Lista = a;
+    } else {
+      return Blad(err, "unknown argument \"" + a + "\"");
+    }
+  }
+  if (o.Lista.empty() || o.Wyjscie.empty())
+    return Blad(err,
+                "usage: pelorix render LIST -o OUT.WAV [--config PATH] [--from hh:mm:ss] [--seconds N] "
+                "[--timeline FILE]");
+  std::vector<std::string> startArgs;
+  if (!o.Konfiguracja.empty()) {
+    startArgs = {o.Konfiguracja};
+    if (!ArgumentNamesConfiguration(startArgs))
+      return Blad(err, "a configuration path needs at least five characters");
+  }
+
+  // Today's date; the time of day of the start comes from --from or from
+  // the first item.
+  DataCzas dzis = LocalNow();
+  dzis.Godzina = dzis.Minuta = dzis.Sekunda = dzis.Milisekunda = 0;
+  SimulatedClock clock(dzis);
+  if (o.Od >= 0) clock.Advance(o.Od);
+  struct Studio {
+    HeadlessOperator Port;
+    Program Prog;
+    Studio(SimulatedClock& c, std::ostream& e) : Port(Prog.Log, e), Prog(c, Port) {}
+  } studio(clock, err);
+  Program& p = studio.Prog;
+  StartProgram(p, fs::current_path(), startArgs);
+  if (!startArgs.empty() && !p.KonfiguracjaPrzyjeta)
+    err << "pelorix render: " << o.Konfiguracja
+        << " is missing or not a Pelorix configuration file; the defaults are in force\n";
+
+  VirtualBackend backend(clock, 1, kCzestotliwoscRenderu, 10);
+  Silnik s(p, backend);
+  PrzygotujProgram(p, s);
+  if (!CzytajListePolecenia(p, o.Lista, "render", err)) return 1;
+  Playlista& l = p.Lista;
+  const int pierwsza = PierwszaPozycja(l, o.Od);
+  if (pierwsza < 1 || pierwsza > l.Liczba) return Blad(err, "the list has no item to play" + std::string(o.Od >= 0 ? " at or after --from" : ""), 1);
+  l.Biezaca = l.Nastepna = pierwsza;
+  if (o.Od < 0) {
+    const PozycjaType& it = l[pierwsza];
+    if (it.Emi >= 0) clock.Advance(ZawinCzas(int64_t{it.Emi} + it.NwP));
+  }
+
+  // Every player sounds on the one virtual device, open from the start, so
+  // the file's time 0 is the start of the render.
+  if (!backend.WriteToWav(0, fs::absolute(o.Wyjscie).string()))
+    return Blad(err, "cannot write " + o.Wyjscie, 1);
+  const auto urzadzenie = backend.OpenOutput(0, kCzestotliwoscRenderu);
+  const int64_t poczatek = clock.Elapsed();
+
+  std::ofstream os;
+  if (!o.OsCzasu.empty()) {
+    os.open(o.OsCzasu, std::ios::binary | std::ios::trunc);
+    if (!os) return Blad(err, "cannot write " + o.OsCzasu, 1);
+    os << NaglowekOsiCzasu() << '\n';
+  }
+  int starty = 0;
+  s.Obserwator = [&](const ZdarzenieSilnika& z) {
+    if (z.Co == ZdarzenieSilnika::Rodzaj::Start) ++starty;
+    if (os.is_open()) os << LiniaOsiCzasu(z, clock.Elapsed() - poczatek) << '\n';
+  };
+
+  s.TrybAutomat = true;
+  s.WlaczTimery(true);
+  s.Play();
+  const int64_t limit = o.Sekundy > 0 ? o.Sekundy * 1000 : kNajdluzszyRender;
+  while (clock.Elapsed() - poczatek < limit) {
+    clock.Advance(std::min<int64_t>(100, limit - (clock.Elapsed() - poczatek)));
+    if (o.Sekundy > 0) continue;
+    bool gra = false;
+    for (int n = 1; n <= 4; ++n) gra = gra || s.NaAntenie(n) || s.Gra(n);
+    if (!gra && !s.TrybAutomat) break;
+  }
+  const int64_t czas = clock.Elapsed() - poczatek;
+  ZakonczProgram(p, s);
+  s.WlaczTimery(false);
+  s.Obserwator = nullptr;
+  out << "Rendered " << czas / 1000 << '.' << (czas % 1000) / 100 << " s, " << starty << " starts, to " << o.Wyjscie
+      << '\n';
+  return 0;
+}
+
+}  // namespace pelorix

@@ -1,0 +1,122 @@
+// pelorix render: the list played in automat on the simulated clock into a
+// WAV file, checked on the sound itself against the timeline and the fade
+// formula.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "playlist/EngineFixture.h"
+#include "playlist/PlikMix.h"
+
+namespace pelorix::test {
+namespace {
+
+std::string Quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+int Pelorix(const TempDir& dir, const std::string& args) {
+  const std::string line =
+      "cd " + Quoted(dir.Path().string()) + " && " + Quoted(PELORIX_BINARY) + " " + args + " >out.txt 2>err.txt";
+  const int raw = std::system(line.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+struct Wav {
+  int rate = 0, channels = 0;
+  std::vector<int16_t> data;
+};
+
+Wav ReadWav(const std::filesystem::path& p) {
+  Wav w;
+  SF_INFO info{};
+  SNDFILE* f = sf_open(p.c_str(), SFM_READ, &info);
+  if (!f) return w;
+  w.rate = info.samplerate;
+  w.channels = info.channels;
+  w.data.resize(static_cast<size_t>(info.frames * info.channels));
+  sf_readf_short(f, w.data.data(), info.frames);
+  sf_close(f);
+  return w;
+}
+
+// Peak amplitude of hz in 20 ms of the left channel from ms on.
+double Amplitude(const Wav& w, int64_t ms, double hz) {
+  const int64_t from = ms * w.rate / 1000, n = w.rate / 50;
+  double re = 0, im = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    const size_t k = static_cast<size_t>((from + i) * w.channels);
+    if (k >= w.data.size()) return 0;
+    const double a = 2 * M_PI * hz * static_cast<double>(i) / w.rate;
+    re += w.data[k] / 32768.0 * std::cos(a);
+    im += w.data[k] / 32768.0 * std::sin(a);
+  }
+  return 2 * std::sqrt(re * re + im * im) / static_cast<double>(n);
+}
+
+TEST(RenderCommand, TheRenderedSoundAgreesWithTheTimelineAndTheFadeFormula) {
+  EngineFixture f;
+  f.StartWith("");
+  f.Add(kTypSND, Hms(10, 0, 0), 4000, 500, "A");
+  PozycjaType& b = f.Add(kTypSND, Hms(10, 0, 3), 5000, 1000, "B");
+  b.FIn = 2000;
+  f.Add(kTypJNG, Hms(10, 0, 8), 2000, 1500, "J");
+  WriteBytes(f.Dir / "LISTA.MIX", TekstListyMix(f.Prog));
+
+  ASSERT_EQ(Pelorix(f.Dir, "render LISTA.MIX -o OUT.WAV --timeline TL.TXT"), 0) << ReadBytes(f.Dir / "err.txt");
+  const Wav w = ReadWav(f.Dir / "OUT.WAV");
+  ASSERT_EQ(w.rate, 44100);
+  ASSERT_EQ(w.channels, 2);
+  // About ten seconds: the list, then the end of automat.
+  EXPECT_NEAR(static_cast<double>(w.data.size()) / 2 / 44100, 10.0, 0.6);
+
+  std::istringstream tl(ReadBytes(f.Dir / "TL.TXT"));
+  std::string line;
+  std::getline(tl, line);
+  EXPECT_EQ(line, "wav_ms\twall\ton_air\tevent\tplayer\titem\ttype\tident\tplanned\tlevel");
+  std::map<std::string, int64_t> start;
+  std::map<std::string, std::string> planned;
+  while (std::getline(tl, line)) {
+    std::vector<std::string> c;
+    std::istringstream ls(line);
+    for (std::string x; std::getline(ls, x, '\t');) c.push_back(x);
+    ASSERT_GE(c.size(), 9u) << line;
+    if (c[3] == "start") {
+      start[c[7]] = std::stoll(c[0]);
+      planned[c[7]] = c[8];
+    }
+  }
+  ASSERT_EQ(start.size(), 3u);
+  EXPECT_EQ(planned["B"], "10:00:03.000");
+  const std::map<std::string, double> hz{{"A", 500}, {"B", 1000}, {"J", 1500}};
+  for (const auto& [ide, ms] : start) {
+    // Silent before its start on the timeline, sounding after it.
+    EXPECT_LT(Amplitude(w, ms - 60, hz.at(ide)), 0.001) << ide;
+    EXPECT_GT(Amplitude(w, ms + 30, hz.at(ide)), 0.001) << ide;
+  }
+  EXPECT_NEAR(start["B"] - start["A"], 3000, 60);
+  // B's fade-in: 1 s in, trunc(1000 x 5000.1 / 2000) - 5001 = -25 dB below
+  // its steady level at 3 s.
+  const double steady = Amplitude(w, start["B"] + 3000, 1000);
+  EXPECT_GT(steady, 0.2);
+  EXPECT_NEAR(20 * std::log10(Amplitude(w, start["B"] + 1010, 1000) / steady), -25.0, 0.6);
+}
+
+TEST(RenderCommand, BadArgumentsAndMissingLists) {
+  TempDir dir;
+  EXPECT_EQ(Pelorix(dir, "render"), 2);
+  EXPECT_EQ(Pelorix(dir, "render X.MIX -o OUT.WAV --from 25:00:00"), 2);
+  EXPECT_EQ(Pelorix(dir, "render X.MIX -o OUT.WAV --seconds abc"), 2);
+  EXPECT_EQ(Pelorix(dir, "render X.MIX -o OUT.WAV"), 1);
+  EXPECT_NE(ReadBytes(dir / "err.txt").find("pelorix render: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pelorix::test
