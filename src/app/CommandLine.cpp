@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/Commands.h"
+#include "app/Studio.h"
 #include "app/HeadlessProgram.h"
 #include "core/CodePages.h"
 #include "core/Identity.h"
@@ -65,31 +66,6 @@ void Usage(std::ostream& out) {
          "  pelorix --help                    this text\n";
 }
 
-// Until the windows exist: the start-up reading and a report of what it read.
-int Start(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  HeadlessProgram headless(err);
-  Program& p = headless.Prog;
-  StartProgram(p, fs::current_path(), args);
-  out << kNazwaProgramu << ' ' << kWersja << " (" << kDataUtworzenia << ")\n";
-  out << "Program folder: " << Cp1250ToUtf8(p.KatalogProgramu) << " (" << p.KatalogProgramuNatywny.string()
-      << ")\n";
-  out << "Configuration: " << Cp1250ToUtf8(p.PlikKonfiguracji)
-      << (p.KonfiguracjaPrzyjeta ? " (read)\n" : " (missing or not Pelorix's: defaults in force)\n");
-  out << "Event log: " << p.Log.File().string() << '\n';
-  const NastawyProgramu& n = p.Konfiguracja.Nastawy;
-  out << "Station: Nr:" << n.Numer << ", " << Cp1250ToUtf8(n.Id.substr(0, 20)) << '\n';
-  const EmisjaMix& e = p.Konfiguracja.Emisja;
-  out << "Outputs: Kanal1=" << e.Kanal[0] << " Kanal2=" << e.Kanal[1] << " Kanal3=" << e.Kanal[2]
-      << " Kanal4=" << e.Kanal[3] << " KanalPFL=" << e.KanalPFL << '\n';
-  out << "AutoStop: " << (p.TrybAutoStop ? "on" : "off") << ", desk polling: " << (p.BadanieStolu ? "on" : "off")
-      << '\n';
-  out << "Drives:";
-  for (char d = 'C'; d <= 'Z'; ++d)
-    if (p.Dyski().IsMapped(d)) out << ' ' << d << ":=" << p.Dyski().Folder(d);
-  out << '\n';
-  return 0;
-}
-
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -111,7 +87,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
       return 2;
     }
   }
-  return Start(args, out, err);
+  return RunWindows(args, out, err);
 }
 
 }  // namespace pelorix

@@ -74,6 +74,8 @@ std::vector<BUTTONType*> Konsola::PrzyciskiKomend() {
           &Kod,      &Zmien,   &Baza,    &Doklej, &Konf, &Odcz, &Zapis,    &Opis,   &Dluga,  &Wieloslad};
 }
 
+bool Konsola::TrybPrzesuwania() const { return program_.Lista.Przesuwanie.Aktywny; }
+
 bool Konsola::NaAntenie() const { return program_.Lista.NaAntenie[1] || program_.Lista.NaAntenie[2]; }
 
 bool Konsola::TylkoBezczynny(uint16_t c) {
@@ -131,7 +133,7 @@ uint16_t Konsola::Obsluz(Zdarzenie& z, StanZdarzen& s) {
     for (BUTTONType* b : {&Stop[p], &FOut[p]}) {
       if (BUTTON_Selected(*b, z, s)) {
         const uint16_t command = z.Kod;
-        if (!TrybPrzesuwania) {
+        if (!TrybPrzesuwania()) {
           const auto it = Operacje.find(static_cast<uint16_t>(command + (p == 0 ? 0 : 100)));
           if (it != Operacje.end() && it->second) it->second();
         }
@@ -169,7 +171,7 @@ uint16_t Konsola::Obsluz(Zdarzenie& z, StanZdarzen& s) {
 }
 
 void Konsola::Wykonaj(uint16_t command) {
-  if (TrybPrzesuwania && command != kPeloOpusc && command != kPeloPlay &&
+  if (TrybPrzesuwania() && command != kPeloOpusc && command != kPeloPlay &&
       !(command >= kKursorWGore && command <= kKursorOstatnia))
     return;
   if (TylkoBezczynny(command) && NaAntenie()) return;

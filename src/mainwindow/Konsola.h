@@ -82,8 +82,8 @@ class Konsola {
   // Screen mode and the mode buttons.
   int Tryb() const { return tryb_; }
   void UstawTryb(int tryb);
-  // Move mode: only Esc, Enter and the cursor keys act.
-  bool TrybPrzesuwania = false;
+  // Move mode (the playlist's): only Esc, Enter and the cursor keys act.
+  bool TrybPrzesuwania() const;
 
   // The command buttons in the order they try an event, and the panel buttons.
   std::vector<BUTTONType*> PrzyciskiKomend();

@@ -158,6 +158,7 @@ void TPelo::RysujWszystko() {
 
 void TPelo::RysujPrzyciski() {
   konsola_.AutoStop.Stan = program_.TrybAutoStop;
+  konsola_.Automat.Stan = Automat && Automat();
   for (BUTTONType* b : konsola_.PrzyciskiKomend()) BUTTON_Draw(*b);
   for (int p = 0; p < 2; ++p) {
     BUTTON_Draw(konsola_.Stop[p]);
@@ -241,11 +242,6 @@ void TPelo::RysujRamkeListy() {
   PiszxyCienE(lista_.Lista.Left + 6, lista_.Lista.Top - 18, "Emisja:                 Opis:");
 }
 
-void TPelo::UstawStatusListy(const std::string& text) {
-  status_ = text;
-  RysujLicznik();
-}
-
 void TPelo::RysujListe(bool centre) {
   Playlista& l = program_.Lista;
   l.PierwszyWiersz = PrzewinListe(std::max(l.PierwszyWiersz, 1), l.Biezaca, lista_.Wierszy, l.Liczba, centre);
@@ -272,8 +268,8 @@ void TPelo::RysujLicznik() {
   const std::string counter = CutTo(std::to_string(l.Biezaca), 5) + "/" + CutTo(std::to_string(l.Liczba), 4);
   PiszxyCienE(o.Right - 3 - SzerokoscTekstu(counter), o.Top + 1, counter);
   const Prostokat status = ProstokatWH(o.Left + 200, o.Top + 1, 180, 15);
-  if (!status_.empty())
-    PiszPoleWklesleE(status, kCzerwony, kCzarny, kBialy, status_);
+  if (!l.Status.empty())
+    PiszPoleWklesleE(status, kCzerwony, kCzarny, kBialy, l.Status);
   else
     PoleKolorE(status, kTloPrzycisku);
 }
@@ -586,17 +582,11 @@ void TPelo::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TPelo::closeEvent(QCloseEvent* event) {
-  for (int n = 1; n <= 4; ++n)
-    if (program_.Lista.NaAntenie[n]) {
-      event->ignore();
-      return;
-    }
-  if (program_.Dlg.PokazDecyzja(T("Czy zakończyć pracę z programem ?"), "", 2) != kKodTak) {
+  if (Zamykanie && !Zamykanie()) {
     event->ignore();
     return;
   }
   display_.SetEnabled(false);
-  if (PrzyZamknieciu) PrzyZamknieciu();
   event->accept();
 }
 
@@ -616,6 +606,11 @@ void TPelo::AktualizujZegar() {
 void TPelo::TikWyswietlacza() {
   if (tickBusy_) return;
   tickBusy_ = true;
+  if (NaTik) NaTik();
+  // The lit states of AutoStop and automat follow the engine.
+  const bool autoStop = program_.TrybAutoStop, automat = Automat && Automat();
+  if (konsola_.AutoStop.Stan != autoStop) autoStop ? BUTTON_ON(konsola_.AutoStop) : BUTTON_OFF(konsola_.AutoStop);
+  if (konsola_.Automat.Stan != automat) automat ? BUTTON_ON(konsola_.Automat) : BUTTON_OFF(konsola_.Automat);
   if (konsola_.OdswiezListe) {
     konsola_.OdswiezListe = false;
     Uloz();

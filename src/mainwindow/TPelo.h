@@ -51,8 +51,13 @@ class TPelo : public TRForm {
   std::function<int32_t()> CzasEmisji;
   // Pre-listening a playlist item from a position (the tape window).
   std::function<void(int item, int32_t fromMs)> Przesluchaj;
-  // Asked when the window may close (players stopped, shutdown done).
-  std::function<void()> PrzyZamknieciu;
+  // Whether the window may close (refused while on air, else the
+  // operator is asked); without it the window closes.
+  std::function<bool()> Zamykanie;
+  // Run at the start of every display tick (the engine's redraw requests).
+  std::function<void()> NaTik;
+  // The lit state of "Au~tomat".
+  std::function<bool()> Automat;
 
   // Starts the display tick (when the window is first shown).
   void Uruchom();
@@ -62,7 +67,6 @@ class TPelo : public TRForm {
   void RysujListe(bool centre = false);
   void RysujWiersz(int a);
   void RysujOpis(int a, int progress);
-  void UstawStatusListy(const std::string& text);
   int Zoom() const { return zoom_; }
 
   Etykieta* EtykietaCzasu() const { return czas_; }
@@ -102,7 +106,6 @@ class TPelo : public TRForm {
   Konsola konsola_;
   SkalaEkranu skala_;
   UkladListy lista_;
-  std::string status_;
   int zoom_ = 1000;
   std::optional<int> marker_;       // x of the marker drawn last
   int64_t lastClock_ = -1;

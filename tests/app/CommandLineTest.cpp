@@ -62,14 +62,5 @@ TEST(CommandLine, SettingsPrintsWhatARewriteWrites) {
   EXPECT_NE(err.find("cannot write"), std::string::npos);
 }
 
-TEST(CommandLine, StartReportsWhatItRead) {
-  TempDir dir;
-  test::WriteBytes(dir / "PELORIX.INI", "[Nazwa programu]\r\nNazwa=Pelorix\r\n[Emisja MIX]\r\nKanal2=3\r\n");
-  std::string out, err;
-  ASSERT_EQ(RunIn(dir.Path(), {}, out, err), 0);
-  EXPECT_NE(out.find("PELORIX.INI (read)"), std::string::npos);
-  EXPECT_NE(out.find("Kanal2=3"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace pelorix

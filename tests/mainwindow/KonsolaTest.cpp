@@ -64,7 +64,7 @@ TEST_F(KonsolaFixture, IdleOnlyCommandsWaitWhilePlayersAreOnAir) {
 }
 
 TEST_F(KonsolaFixture, MoveModeLetsOnlyEscEnterAndCursorKeysThrough) {
-  k->TrybPrzesuwania = true;
+  f.Prog.Lista.Przesuwanie.Aktywny = true;
   Key(0x5300);  // Delete
   Key(0x3920);  // Space
   Key(0x4500);  // F11
@@ -72,7 +72,7 @@ TEST_F(KonsolaFixture, MoveModeLetsOnlyEscEnterAndCursorKeysThrough) {
   Key(0x011B);
   Key(0x1C0D);
   EXPECT_EQ(ran, (std::vector<uint16_t>{10, 3102}));
-  k->TrybPrzesuwania = false;
+  f.Prog.Lista.Przesuwanie.Aktywny = false;
   ran.clear();
   Key(0x011B);  // outside move mode Esc runs what is registered for 10 (nothing by default)
   EXPECT_EQ(ran, (std::vector<uint16_t>{10}));

@@ -4,7 +4,10 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "audio/VirtualDevice.h"
 #include "core/CodePages.h"
+#include "core/CyklProgramu.h"
+#include "playlist/Silnik.h"
 #include "mainwindow/TPelo.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
@@ -127,6 +130,10 @@ TEST_F(TPeloFixture, ScreenshotsOfTheFourScreenModes) {
 }
 
 TEST_F(TPeloFixture, ClosingIsRefusedWhileOnAir) {
+  VirtualBackend backend(f.Clock, 2);
+  Silnik engine(f.Prog, backend);
+  PrzygotujProgram(f.Prog, engine);
+  w->Zamykanie = [&] { return ZamknijProgram(f.Prog, engine); };
   f.Prog.Lista.NaAntenie[2] = true;
   EXPECT_FALSE(w->close());
   EXPECT_TRUE(f.Operator.Shown.empty());
@@ -134,11 +141,8 @@ TEST_F(TPeloFixture, ClosingIsRefusedWhileOnAir) {
   f.Operator.Say(kKodNie);
   EXPECT_FALSE(w->close());
   EXPECT_EQ(f.Operator.Shown.back(), "Decyzja2: Czy zakończyć pracę z programem ?");
-  bool shutDown = false;
-  w->PrzyZamknieciu = [&] { shutDown = true; };
   f.Operator.Say(kKodTak);
   EXPECT_TRUE(w->close());
-  EXPECT_TRUE(shutDown);
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+#include "app/Studio.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <ostream>
+
+#include "app/Commands.h"
+#include "audio/PortAudioBackend.h"
+#include "audio/VirtualDevice.h"
+#include "core/CodePages.h"
+#include "core/CyklProgramu.h"
+#include "core/StartUp.h"
+#include "desk/Desk.h"
+#include "desk/ParallelPort.h"
+#include "library/TKatalog.h"
+#include "mainwindow/TPelo.h"
+#include "playlist/Edycja.h"
+#include "playlist/Harmonogram.h"
+#include "playlist/PlikMix.h"
+#include "playlist/Silnik.h"
+#include "playlist/Wczytywanie.h"
+#include "singles/TDMagnetofon.h"
+#include "ui/QtClock.h"
+#include "ui/QtOperator.h"
+
+namespace pelorix {
+
+Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, const std::filesystem::path& workingDirectory,
+               const std::vector<std::string>& args, PortFactory deskPort)
+    : program_(clock, port) {
+  Program& p = program_;
+  // The main window's creation: the start-up reading, the empty state, the
+  // history file and the players.
+  StartProgram(p, workingDirectory, args);
+  if (p.BadanieStolu) {
+    if (deskPort) deskPort_ = deskPort(p.Konfiguracja.System.PortStolu);
+    stol_ = std::make_unique<Stol>(deskPort_.get());
+  }
+  engine_ = std::make_unique<Silnik>(p, backend, stol_.get());
+  PrzygotujProgram(p, *engine_);
+  // The windows, in the program's order (the main window first).
+  pelo_ = std::make_unique<TPelo>(p, clock);
+  katalog_ = std::make_unique<TKatalog>(p, p.Kit);
+  PolaczeniaMagnetofonu tape;
+  tape.Wyjscie = &engine_->Wyjscia_();
+  tape.StolPultu = stol_.get();
+  tape.OdtwarzaczeZajete = [this] { return engine_->NaAntenie(1) && engine_->NaAntenie(2); };
+  tape.StolOknaGlownego = [this](bool on) { engine_->BadanieStoluDozwolone = on; };
+  tape_ = std::make_unique<TDMagnetofon>(p, tape, &p.Kit);
+  OperacjeKatalogu ops;
+  ops.Odsluch = [this](const std::string& name, const std::string& path) { tape_->PreListen(name, path); };
+  katalog_->WypelnijZadania(ops);
+  PodlaczPolecenia();
+}
+
+Studio::~Studio() { Zakoncz(); }
+
+void Studio::PolaczOperatora(QtOperator& op) { katalog_->ObslugujWybor(op); }
+
+void Studio::PodlaczPolecenia() {
+  Program& p = program_;
+  Silnik& s = *engine_;
+  TPelo& w = *pelo_;
+  Konsola& k = w.Konsole();
+  // Every operation leaves the list to be drawn again.
+  const auto op = [&k](uint16_t command, std::function<void()> run) {
+    k.Operacje[command] = [&k, run = std::move(run)] {
+      run();
+      k.OdswiezListe = true;
+    };
+  };
+  op(kPeloStop, [&s] { s.Stop(1); });
+  op(kPeloStop + 100, [&s] { s.Stop(2); });
+  op(kPeloFOut, [&s] { s.FOut(1); });
+  op(kPeloFOut + 100, [&s] { s.FOut(2); });
+  op(kPeloAutoStop, [&s] { s.PrzelaczAutoStop(); });
+  op(kPeloAutomat, [&s] { s.PrzelaczAutomat(); });
+  op(kPeloStopWszystko, [&s] { s.ZatrzymajWszystko(); });
+  op(kWieloStop, [&s] { s.ZatrzymajWszystko(); });
+  op(kPeloPlay, [&p, &s] {
+    if (p.Lista.Przesuwanie.Aktywny)
+      PotwierdzPrzesuniecie(p);
+    else
+      s.Play();
+  });
+  op(kPeloOpusc, [&p] {
+    if (p.Lista.Przesuwanie.Aktywny) ZakonczPrzesuwanie(p);
+  });
+  // Modal playlist operations clear the engine's idle flag, so the desk's
+  // edges wait until they are over.
+  const auto modal = [&s](std::function<void(void)> run) {
+    return [&s, run = std::move(run)] {
+      s.Bezczynny = false;
+      run();
+      s.Bezczynny = true;
+    };
+  };
+  op(kPeloCzytaj, modal([&p] { CzytajPlayliste(p); }));
+  op(kPeloDoklej, modal([&p] { DoklejListe(p); }));
+  op(kPeloZapisz, modal([&p] { ZapiszPlayliste(p); }));
+  op(kPeloX, modal([&p] { WyczyscListe(p); }));
+  op(kPeloUstaw, modal([&p] { UstawStartListy(p); }));
+  op(kPeloWstaw, modal([&p] { WstawNagranie(p, false); }));
+  op(kPeloBaza, modal([&p] { WstawNagranie(p, true); }));
+  op(kPeloUsun, modal([&p] { UsunPozycje(p); }));
+  op(kPeloPrzesun, [&p] { ZacznijPrzesuwanie(p); });
+  op(kPeloKod, modal([&p] { WstawWgKodu(p); }));
+  op(kPeloZmien, modal([&p] { ZmienPozycje(p); }));
+  op(kPeloNastepna, [&p] { OznaczNastepna(p); });
+
+  w.Kanal = [&s](int n) {
+    StanKanalu c;
+    TDSMixerChannel& ch = s.Kanal(n);
+    c.Otwarty = !ch.FileName.empty();
+    c.Gra = ch.Playing != 0;
+    c.Pozycja = static_cast<int32_t>(c.Otwarty ? ch.Position() : 0);
+    c.Dlugosc = static_cast<int32_t>(ch.LengthMs);
+    const MIXMagnetType& m = s.Odtwarzacz(n);
+    c.Wygaszanie = m.AutoStopZadanie != 0 || m.AutoStopWygaszanie != 0;
+    return c;
+  };
+  w.CzasEmisji = [&s] { return s.CzasEmisji; };
+  w.Automat = [&s] { return s.TrybAutomat; };
+  w.NaTik = [&s, &k] {
+    if (s.ListaZmieniona) {
+      s.ListaZmieniona = false;
+      k.OdswiezListe = true;
+    }
+  };
+  w.Przesluchaj = [this](int item, int32_t fromMs) {
+    if (item >= 1 && item <= program_.Lista.Liczba) tape_->PlayOnTape(program_.Lista[item].Adr, fromMs);
+  };
+  w.Zamykanie = [this] { return ZamknijProgram(program_, *engine_); };
+}
+
+bool Studio::Pokaz() {
+  pelo_->show();
+  pelo_->RysujWszystko();
+  if (!PokazProgram(program_, *engine_, stol_.get())) return false;
+  pelo_->Uruchom();
+  return true;
+}
+
+void Studio::Zakoncz() {
+  if (ended_ || !engine_) return;
+  ended_ = true;
+  engine_->WlaczTimery(false);
+  ZakonczProgram(program_, *engine_);
+}
+
+int RunWindows(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                       !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+  if (!display) {
+    err << "pelorix: no display (DISPLAY and WAYLAND_DISPLAY are not set): running without windows, "
+           "as pelorix --headless; stop it with Ctrl+C\n";
+    std::vector<std::string> headless;
+    for (const auto& a : args) {
+      const bool config = headless.empty() && ArgumentNamesConfiguration({a}) &&
+                          (a.size() < 4 || (a.substr(a.size() - 4) != ".MIX" && a.substr(a.size() - 4) != ".mix"));
+      if (config) headless.push_back("--config");
+      headless.push_back(a);
+    }
+    return HeadlessCommand(headless, out, err);
+  }
+  int argc = 1;
+  char name[] = "pelorix";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  QtClock clock;
+  QtOperator op;
+  PortAudioBackend portAudio;
+  std::unique_ptr<NullBackend> silent;
+  AudioBackend* backend = &portAudio;
+  if (!portAudio.Available()) {
+    err << "pelorix: the sound system cannot start (" << portAudio.InitError() << "); playing without sound\n";
+    silent = std::make_unique<NullBackend>(clock);
+    backend = silent.get();
+  }
+  Studio studio(clock, op, *backend, std::filesystem::current_path(), args,
+                [](const std::string& device) { return std::make_unique<PpdevPort>(device); });
+  studio.PolaczOperatora(op);
+  if (!studio.Pokaz()) return 1;
+  const int status = QApplication::exec();
+  studio.Zakoncz();
+  return status;
+}
+
+}  // namespace pelorix

@@ -1,0 +1,70 @@
+#pragma once
+// The program with its windows, put together: the state read at start, the
+// playout engine on a sound backend, the desk, and the windows in their
+// order, with the main window's commands wired to the operations. The ports
+// come from outside, so a test can build the whole console on the
+// simulated clock and the virtual sound device.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/AudioBackend.h"
+#include "core/ClockPort.h"
+#include "core/Program.h"
+
+namespace pelorix {
+
+class ParallelPort;
+class QtOperator;
+class Silnik;
+class Stol;
+class TDMagnetofon;
+class TKatalog;
+class TPelo;
+
+class Studio {
+ public:
+  // Reads the configuration (the start-up reading), prepares the empty
+  // playlist and the players, creates the windows and wires them. The
+  // desk port (made from the device named in the settings) is opened only
+  // with desk polling on (key StartStol).
+  using PortFactory = std::function<std::unique_ptr<ParallelPort>(const std::string& device)>;
+  Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, const std::filesystem::path& workingDirectory,
+         const std::vector<std::string>& args, PortFactory deskPort);
+  ~Studio();
+  Studio(const Studio&) = delete;
+  Studio& operator=(const Studio&) = delete;
+
+  // Makes the file choices of a Qt operator open the catalog window.
+  void PolaczOperatora(QtOperator& op);
+  // Shows the main window: the desk check, then the ticks run. False when
+  // the program must end (start from the desk without a desk).
+  bool Pokaz();
+  // The end: players stopped with their history lines.
+  void Zakoncz();
+
+  Program& Prog() { return program_; }
+  Silnik& Emisja() { return *engine_; }
+  TPelo& Okno() { return *pelo_; }
+  TKatalog& Katalog() { return *katalog_; }
+
+ private:
+  void PodlaczPolecenia();
+
+  Program program_;
+  std::unique_ptr<ParallelPort> deskPort_;
+  std::unique_ptr<Stol> stol_;
+  std::unique_ptr<Silnik> engine_;
+  std::unique_ptr<TPelo> pelo_;
+  std::unique_ptr<TKatalog> katalog_;
+  std::unique_ptr<TDMagnetofon> tape_;
+  bool ended_ = false;
+};
+
+// pelorix [CONFIG]: the program with its windows; without a display it
+// runs without windows (pelorix --headless).
+int RunWindows(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace pelorix

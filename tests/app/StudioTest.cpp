@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+#include "app/Studio.h"
+#include "audio/AudioFixtures.h"
+#include "audio/VirtualDevice.h"
+#include "mainwindow/TPelo.h"
+#include "playlist/Silnik.h"
+#include "support/ProgramFixture.h"
+#include "support/QtApp.h"
+
+namespace pelorix {
+namespace {
+
+// The whole console on the simulated clock and a virtual sound device.
+struct StudioFixture : ::testing::Test {
+  QApplication& app = test::QtApp();
+  test::TempDir dir;
+  SimulatedClock clock{test::TestMorning()};
+  test::ScriptedOperator op;
+  VirtualBackend backend{clock, 2, 8000, 10};
+  std::unique_ptr<Studio> studio;
+
+  void SetUp() override {
+    test::WriteBytes(dir / "PELORIX.INI", "[Nazwa programu]\r\nNazwa=Pelorix\r\n[Emisja MIX]\r\nKanal1=1\r\n");
+    studio = std::make_unique<Studio>(clock, op, backend, dir.Path(), std::vector<std::string>{}, nullptr);
+    Playlista& l = studio->Prog().Lista;
+    for (int i = 1; i <= 3; ++i) {
+      const std::string name = "UTWOR" + std::to_string(i) + ".WAV";
+      test::WriteWav16(dir / name, 8000, 1, test::SineSamples(8000 * 20, 1, 8000, 440.0 * i, 0.5));
+      PozycjaType p;
+      p.Typ = kTypSND;
+      p.Ide = "UTWOR" + std::to_string(i);
+      p.Adr = studio->Prog().KatalogProgramu + "\\" + name;
+      p.Trw = 20000;
+      p.Emi = 10 * 3600000 + (i - 1) * 20000;
+      p.Tyt = "Tytul " + std::to_string(i);
+      p.Wyk = "Wykonawca " + std::to_string(i);
+      l.WstawPozycje(i, p);
+    }
+    l.Biezaca = l.Nastepna = 1;
+    ASSERT_TRUE(studio->Pokaz());
+  }
+};
+
+TEST_F(StudioFixture, EnterStartsTheCurrentItemOnPlayerOne) {
+  TPelo& w = studio->Okno();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&w, &enter);
+  EXPECT_TRUE(studio->Emisja().NaAntenie(1));
+  clock.Advance(5000);  // display ticks run on the clock
+  EXPECT_EQ(w.EtykietaOdtwarzacza(1)->text().toStdString().size(), 5u);
+  EXPECT_EQ(w.EtykietaOdtwarzacza(1)->text(), QStringLiteral("00:15"));  // 20 s item, 5 s played
+  const auto& m = studio->Prog().Lista.Odtwarzacz[1];
+  EXPECT_EQ(m.Tytul, "Tytul 1");
+  EXPECT_EQ(m.PozycjaListy, 1);
+  // The bar shows the played part in black.
+  const QImage& img = w.Obraz();
+  const Prostokat bar = w.Skala().ProstokatSkalaWH(9, 23, 209, 10).Wciety(2);
+  EXPECT_EQ(img.pixel(bar.Left + 3, bar.Top + 2) & 0xFFFFFF, kCzarny);
+  EXPECT_NE(img.pixel(bar.Right - 3, bar.Top + 2) & 0xFFFFFF, kCzarny);
+  // Space stops all.
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QApplication::sendEvent(&w, &space);
+  EXPECT_FALSE(studio->Emisja().NaAntenie(1));
+}
+
+TEST_F(StudioFixture, AutomatButtonLightsWithTheEngine) {
+  TPelo& w = studio->Okno();
+  QKeyEvent ctrlT(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);  // "Au~tomat"
+  QApplication::sendEvent(&w, &ctrlT);
+  EXPECT_TRUE(studio->Emisja().TrybAutomat);
+  clock.Advance(400);
+  EXPECT_TRUE(w.Konsole().Automat.Stan);
+}
+
+}  // namespace
+}  // namespace pelorix
