@@ -136,7 +136,11 @@ int DescribeCommand(const std::vector<std::string>& args, std::ostream& out, std
     SygnalType s;
     s.Adres = *logical;
     ReadDescription(p, s, true);
-    if (p.LastIoResult == 0 && !settings.empty()) {
+    if (p.LastIoResult != 0) {
+      err << "pelorix describe: cannot read " << file << ": " << Cp1250ToUtf8(TekstBleduZbioru(p.LastIoResult))
+          << " (" << p.LastIoResult << ")\n";
+      status = 1;
+    } else if (!settings.empty()) {
       for (const auto& set : settings) {
         const bool stored = JestMpeg(s.Rodzaj) ? *set.Pole->Klucz != 0 : *set.Pole->Tag != 0;
         if (!stored)
@@ -149,18 +153,13 @@ int DescribeCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << "pelorix describe: cannot write the description of " << file << ": "
             << Cp1250ToUtf8(TekstBleduZbioru(p.LastIoResult)) << " (" << p.LastIoResult << ")\n";
         status = 1;
-      } else {
-        s = SygnalType{};
-        s.Adres = *logical;
-        ReadDescription(p, s, true);
       }
-    }
-    if (p.LastIoResult != 0 && settings.empty()) {
-      err << "pelorix describe: cannot read " << file << ": " << Cp1250ToUtf8(TekstBleduZbioru(p.LastIoResult))
-          << " (" << p.LastIoResult << ")\n";
-      status = 1;
-    } else if (p.LastIoResult != 0 && status == 0) {
-      status = 1;
+      // What the file holds now.
+      const uint16_t written = p.LastIoResult;
+      s = SygnalType{};
+      s.Adres = *logical;
+      ReadDescription(p, s, true);
+      if (written != 0) p.LastIoResult = written;
     }
     if (!first) out << '\n';
     first = false;

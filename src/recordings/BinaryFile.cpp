@@ -45,6 +45,36 @@ uint16_t BinaryFile::Open(const fs::path& path, Mode mode) {
   return 0;
 }
 
+uint16_t BinaryFile::OpenToReadAll(const fs::path& path) {
+  if (fd_ >= 0) Close();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrnoToFileError(false);
+  fd_ = fd;
+  size_ = 0;
+  return 0;
+}
+
+uint16_t BinaryFile::ReadAll(size_t max, std::string& out) {
+  out.clear();
+  if (fd_ < 0) return 103;
+  constexpr size_t kStep = 4096;
+  while (out.size() < max) {
+    const size_t want = std::min(kStep, max - out.size());
+    const size_t at = out.size();
+    out.resize(at + want);
+    const ssize_t got = ::pread(fd_, out.data() + at, want, static_cast<off_t>(at));
+    if (got < 0) {
+      out.resize(at);
+      if (errno == EINTR) continue;
+      return ErrnoToFileError(false);
+    }
+    out.resize(at + static_cast<size_t>(got));
+    // A short read of a regular file is its end.
+    if (static_cast<size_t>(got) < want) break;
+  }
+  return 0;
+}
+
 int64_t BinaryFile::ReadSomeAt(int64_t pos, void* buffer, size_t n) {
   if (fd_ < 0 || pos < 0) return -1;
   size_t done = 0;
@@ -94,14 +124,21 @@ uint16_t BinaryFile::Truncate(int64_t size) {
 
 bool WindowReader::Read(int64_t pos, void* out, size_t n) {
   if (pos < 0 || pos + static_cast<int64_t>(n) > f_.Size()) return false;
-  if (pos < start_ || pos + static_cast<int64_t>(n) > start_ + static_cast<int64_t>(buffer_.size())) {
-    buffer_.resize(std::max(n, kWindow));
-    const int64_t got = f_.ReadSomeAt(pos, buffer_.data(), buffer_.size());
-    buffer_.resize(got < 0 ? 0 : static_cast<size_t>(got));
+  if (pos < start_ || pos + static_cast<int64_t>(n) > start_ + static_cast<int64_t>(size_)) {
+    // One read: a short one means the end of the file is in the window.
+    const size_t want = static_cast<size_t>(std::min<int64_t>(std::max(n, kWindow), f_.Size() - pos));
+    char* into = room_;
+    if (want > kWindow) {
+      big_.resize(want);
+      into = big_.data();
+    }
+    const int64_t got = f_.ReadSomeAt(pos, into, want);
+    data_ = into;
+    size_ = got < 0 ? 0 : static_cast<size_t>(got);
     start_ = pos;
-    if (buffer_.size() < n) return false;
+    if (size_ < n) return false;
   }
-  std::memcpy(out, buffer_.data() + (pos - start_), n);
+  std::memcpy(out, data_ + (pos - start_), n);
   return true;
 }
 

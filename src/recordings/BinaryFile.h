@@ -22,6 +22,11 @@ class BinaryFile {
   BinaryFile& operator=(const BinaryFile&) = delete;
 
   uint16_t Open(const fs::path& path, Mode mode);
+  // Opens for reading without asking for the size (Size() is then 0), for
+  // files read once from the start with ReadAll.
+  uint16_t OpenToReadAll(const fs::path& path);
+  // Reads from the start to the end of the file, at most max bytes.
+  uint16_t ReadAll(size_t max, std::string& out);
   bool IsOpen() const { return fd_ >= 0; }
   int64_t Size() const { return size_; }
 
@@ -47,9 +52,13 @@ class WindowReader {
   BinaryFile& File() { return f_; }
 
  private:
-  static constexpr size_t kWindow = 4096;
+  static constexpr size_t kWindow = 2048;
   BinaryFile& f_;
-  std::string buffer_;
+  // The window: in the fixed room, or in big_ for a read longer than it.
+  char room_[kWindow];
+  std::string big_;
+  const char* data_ = room_;
+  size_t size_ = 0;
   int64_t start_ = 0;
 };
 

@@ -1,7 +1,12 @@
 #include "recordings/Description.h"
 
+#include "core/CodePages.h"
+#include "core/Program.h"
+#include "recordings/TimeTexts.h"
+
 #include <array>
 #include <string_view>
+#include <unordered_map>
 
 namespace pelorix {
 namespace {
@@ -92,10 +97,28 @@ constexpr PoleOpisu kPola[] = {
     {"iA6t", 8, "iA6t", "", &S::iA6t},
 };
 
+using Y = SygnalType;
 constexpr ZnacznikCzasu kZnaczniki[] = {
-    {"Tot", &SygnalType::Tot}, {"Int", &SygnalType::Int}, {"Out", &SygnalType::Out}, {"Mix", &SygnalType::Mix},
-    {"NwP", &SygnalType::NwP}, {"NwK", &SygnalType::NwK}, {"FIn", &SygnalType::FIn}, {"FOu", &SygnalType::FOu},
-    {"LpP", &SygnalType::LpP}, {"LpK", &SygnalType::LpK}, {"FrP", &SygnalType::FrP}, {"FrK", &SygnalType::FrK},
+    {"Tot", &Y::Tot, &S::Tot}, {"Int", &Y::Int, &S::Int}, {"Out", &Y::Out, &S::Out}, {"Mix", &Y::Mix, &S::Mix},
+    {"NwP", &Y::NwP, &S::NwP}, {"NwK", &Y::NwK, &S::NwK}, {"FIn", &Y::FIn, &S::FIn}, {"FOu", &Y::FOu, &S::FOu},
+    {"LpP", &Y::LpP, &S::LpP}, {"LpK", &Y::LpK, &S::LpK}, {"FrP", &Y::FrP, &S::FrP}, {"FrK", &Y::FrK, &S::FrK},
+};
+
+// Look-ups by name, tag and key, built once.
+template <auto Key>
+class Index {
+ public:
+  Index() {
+    for (const auto& p : kPola)
+      if (*(p.*Key)) map_.emplace(std::string_view(p.*Key), &p);
+  }
+  const PoleOpisu* Find(std::string_view k) const {
+    const auto it = map_.find(k);
+    return it == map_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, const PoleOpisu*> map_;
 };
 
 }  // namespace
@@ -104,12 +127,24 @@ std::span<const PoleOpisu> PolaOpisu() { return kPola; }
 std::span<const ZnacznikCzasu> ZnacznikiCzasu() { return kZnaczniki; }
 
 const PoleOpisu* PoleONazwie(std::string_view nazwa) {
-  for (const auto& p : kPola)
-    if (nazwa == p.Nazwa) return &p;
-  return nullptr;
+  static const Index<&PoleOpisu::Nazwa> index;
+  return index.Find(nazwa);
 }
 
-void ClearDescription(SygnalOpisType& opis) { opis = SygnalOpisType{}; }
+const PoleOpisu* PoleTagu(std::string_view tag) {
+  static const Index<&PoleOpisu::Tag> index;
+  return index.Find(tag);
+}
+
+const PoleOpisu* PoleKlucza(std::string_view key) {
+  static const Index<&PoleOpisu::Klucz> index;
+  return index.Find(key);
+}
+
+void ClearDescription(SygnalOpisType& opis) {
+  // Emptied in place: the texts keep their storage for the next read.
+  for (const auto& p : kPola) (opis.*(p.Tekst)).clear();
+}
 
 void NewDescription(SygnalOpisType& opis, const std::string& today, const std::string& userId) {
   ClearDescription(opis);
@@ -117,6 +152,11 @@ void NewDescription(SygnalOpisType& opis, const std::string& today, const std::s
   opis.ICRD = today.substr(0, 10);
   opis.IENG = userId.substr(0, 20);
   opis.ISFT = "Pelorix";
+}
+
+void NewDescription(Program& p) {
+  // The configuration's texts are code page 1250, descriptions Mazovia.
+  NewDescription(p.SygnalOpis, TodayText(p.Zegar), Cp1250ToMazovia(p.Konfiguracja.Nastawy.Id));
 }
 
 void SetPlaceholder(SygnalType& s, int variant) {

@@ -62,12 +62,6 @@ struct SygnalType {
   bool operator==(const SygnalType&) const = default;
 };
 
-// The twelve markers in their fixed order, as members of SygnalType.
-struct ZnacznikCzasu {
-  const char* Nazwa;  // "Tot", "Int", ...
-  int32_t SygnalType::*Czas;
-};
-std::span<const ZnacznikCzasu> ZnacznikiCzasu();
 
 // Every description text: Mazovia bytes, each at most its field's capacity.
 struct SygnalOpisType {
@@ -88,6 +82,15 @@ struct SygnalOpisType {
   bool operator==(const SygnalOpisType&) const = default;
 };
 
+// The twelve markers in their fixed order: the member of SygnalType and the
+// text of SygnalOpisType.
+struct ZnacznikCzasu {
+  const char* Nazwa;  // "Tot", "Int", ...
+  int32_t SygnalType::*Czas;
+  std::string SygnalOpisType::*Tekst;
+};
+std::span<const ZnacznikCzasu> ZnacznikiCzasu();
+
 // One field of SygnalOpisType: its name, capacity, the INFO tag that carries
 // it in a WAV file (empty when none) and its side-file key (empty when none).
 struct PoleOpisu {
@@ -101,11 +104,19 @@ struct PoleOpisu {
 std::span<const PoleOpisu> PolaOpisu();
 // The field with that name (exact); nullptr when none.
 const PoleOpisu* PoleONazwie(std::string_view nazwa);
+// The field an INFO tag carries (exact letter case); nullptr when none.
+const PoleOpisu* PoleTagu(std::string_view tag);
+// The field of a side-file key given in upper case; nullptr when none.
+const PoleOpisu* PoleKlucza(std::string_view key);
 
 // Empties every field.
 void ClearDescription(SygnalOpisType& opis);
 // ClearDescription, then Tyt "Bez opisu", ICRD today, IENG the user, ISFT "Pelorix".
 void NewDescription(SygnalOpisType& opis, const std::string& today, const std::string& userId);
+
+class Program;
+// NewDescription with today's date and the user of the configuration.
+void NewDescription(Program& p);
 
 // Placeholder descriptions for a recording without a file: variant 1
 // eight-track, 2 WAV.

@@ -8,6 +8,7 @@
 #include "core/Paths.h"
 #include "core/Program.h"
 #include "core/Text.h"
+#include "recordings/BinaryFile.h"
 #include "recordings/MpegHeader.h"
 #include "recordings/NativePath.h"
 #include "recordings/Rounding.h"
@@ -43,10 +44,16 @@ void WriteDescription(Program& p, const SygnalType& s) {
 }
 
 void ReadMpegDescription(Program& p, int kind, SygnalType& s, bool withTexts) {
-  fs::path native;
-  uint16_t result = NativeRecordingPath(p, s.Adres, native);
   MpegFormat f;
-  if (result == 0) result = ReadMpegFormat(native, f);
+  uint16_t result;
+  {
+    BinaryFile file;
+    result = OpenRecording(p, s.Adres, file, BinaryFile::ReadOnly);
+    if (result == 0) {
+      ReadMpegFormat(file, f);
+      result = file.Close();
+    }
+  }
   if (result == 0 && !f.Found) result = kBladFormatu;
   if (result == 0) {
     s.Rodzaj = static_cast<uint8_t>(kind);
@@ -81,6 +88,7 @@ bool CheckPlayable(Program& p, const std::string& path) {
   SygnalType s;
   SetPlaceholder(s, 1);
   s.Adres = path;
+  p.LastIoResult = 0;
   ReadDescription(p, s, true);
   if (p.LastIoResult != 0) {
     p.Dlg.PokazBladKod(p.LastIoResult, "", path);

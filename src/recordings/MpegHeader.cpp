@@ -1,5 +1,6 @@
 #include "recordings/MpegHeader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "recordings/BinaryFile.h"
@@ -23,6 +24,7 @@ constexpr uint32_t kRates[3] = {44100, 48000, 32000};
 constexpr int64_t kSyncLimit = 65536;
 // Frames compared at the start to tell a varying bit rate without a header.
 constexpr int kFramesCompared = 8;
+constexpr int64_t kCompareSpan = 2048;
 
 uint32_t Be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
@@ -78,20 +80,32 @@ int64_t SkipId3v2(WindowReader& r) {
 }
 
 // The end of the audio data: ID3v1 and APE tags at the end are left out.
+// One read of the file's tail finds them in the usual case.
 int64_t DataEnd(BinaryFile& file, int64_t start) {
+  constexpr int64_t kTail = 288;  // two tag ends of 128 bytes and an APE footer before them
   int64_t end = file.Size();
-  for (int round = 0; round < 2 && end - start >= 32; ++round) {
-    unsigned char tail[32];
-    if (end - start >= 128) {
-      unsigned char v1[3];
-      if (file.ReadAt(end - 128, v1, 3) == 0 && std::memcmp(v1, "TAG", 3) == 0) {
-        end -= 128;
-        continue;
-      }
+  unsigned char tail[kTail];
+  const int64_t tailStart = std::max(start, end - kTail);
+  if (tailStart >= end) return end;
+  const int64_t tailEnd = end;
+  if (file.ReadAt(tailStart, tail, static_cast<size_t>(tailEnd - tailStart)) != 0) return end;
+  auto bytesAt = [&](int64_t pos, unsigned char* out, size_t n) {
+    if (pos >= tailStart && pos + static_cast<int64_t>(n) <= tailEnd) {
+      std::memcpy(out, tail + (pos - tailStart), n);
+      return true;
     }
-    if (file.ReadAt(end - 32, tail, 32) == 0 && std::memcmp(tail, "APETAGEX", 8) == 0) {
-      const uint32_t size = Le32(tail + 12);  // footer and items
-      const bool header = (Le32(tail + 20) & 0x80000000u) != 0;
+    return file.ReadAt(pos, out, n) == 0;
+  };
+  for (int round = 0; round < 2 && end - start >= 32; ++round) {
+    unsigned char v1[3];
+    if (end - start >= 128 && bytesAt(end - 128, v1, 3) && std::memcmp(v1, "TAG", 3) == 0) {
+      end -= 128;
+      continue;
+    }
+    unsigned char footer[32];
+    if (bytesAt(end - 32, footer, 32) && std::memcmp(footer, "APETAGEX", 8) == 0) {
+      const uint32_t size = Le32(footer + 12);  // footer and items
+      const bool header = (Le32(footer + 20) & 0x80000000u) != 0;
       const int64_t whole = int64_t{size} + (header ? 32 : 0);
       if (whole >= 32 && whole <= end - start) {
         end -= whole;
@@ -171,13 +185,18 @@ void DecodeMpegHeader(uint32_t header, MpegFormat& f) {
 uint16_t ReadMpegFormat(const fs::path& path, MpegFormat& out) {
   BinaryFile file;
   if (const uint16_t e = file.Open(path, BinaryFile::ReadOnly)) return e;
+  ReadMpegFormat(file, out);
+  return file.Close();
+}
+
+void ReadMpegFormat(BinaryFile& file, MpegFormat& out) {
   out = MpegFormat{};
   WindowReader r(file);
   const int64_t start = SkipId3v2(r);
   const int64_t end = DataEnd(file, start);
   Frame first;
   const int64_t at = Sync(r, start, end, first);
-  if (at < 0) return file.Close();
+  if (at < 0) return;
 
   unsigned char b[4];
   r.Read(at, b, 4);
@@ -196,7 +215,9 @@ uint16_t ReadMpegFormat(const fs::path& path, MpegFormat& out) {
     // differ walk every frame to the end.
     bool varies = false;
     int64_t pos = at;
-    for (int i = 0; i < kFramesCompared && pos + 4 <= end; ++i) {
+    // Only the frames that lie close to the first one are compared, so a
+    // file with a constant bit rate is told without reading further.
+    for (int i = 0; i < kFramesCompared && pos + 4 <= end && (i < 2 || pos + 4 <= at + kCompareSpan); ++i) {
       if (!r.Read(pos, b, 4)) break;
       const Frame f = ParseFrame(Be32(b));
       if (!SameStream(first, f) || f.Length <= 0) break;
@@ -223,7 +244,6 @@ uint16_t ReadMpegFormat(const fs::path& path, MpegFormat& out) {
       out.DurationMs = samples * 1000 / first.Rate;
     }
   }
-  return file.Close();
 }
 
 }  // namespace pelorix

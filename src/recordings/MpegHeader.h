@@ -30,5 +30,8 @@ void DecodeMpegHeader(uint32_t header, MpegFormat& f);
 
 // Reads the file's format; returns the file-error number of opening it.
 uint16_t ReadMpegFormat(const fs::path& path, MpegFormat& f);
+class BinaryFile;
+// The same on a file opened for reading, which is left open.
+void ReadMpegFormat(BinaryFile& file, MpegFormat& f);
 
 }  // namespace pelorix

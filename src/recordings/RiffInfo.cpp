@@ -21,17 +21,10 @@ constexpr const char* kKolejnoscTagow[] = {
 };
 
 // Standard tags kept only as one-character fields: written, never read.
-bool ReadableTag(const PoleOpisu& p) {
-  const std::string_view tag = p.Tag;
-  if (tag.empty()) return false;
-  if (tag[0] != 'I') return true;
-  return tag == "ICMT" || tag == "ICRD" || tag == "IENG" || tag == "ISFT" || tag == "IKEY";
-}
-
 const PoleOpisu* FieldOfTag(std::string_view tag, bool forReading) {
-  for (const auto& p : PolaOpisu())
-    if (tag == p.Tag) return forReading && !ReadableTag(p) ? nullptr : &p;
-  return nullptr;
+  const PoleOpisu* p = PoleTagu(tag);
+  if (!p || !forReading || tag[0] != 'I') return p;
+  return tag == "ICMT" || tag == "ICRD" || tag == "IENG" || tag == "ISFT" || tag == "IKEY" ? p : nullptr;
 }
 
 int64_t Padded(uint32_t size) { return static_cast<int64_t>(size) + (size & 1); }
@@ -65,6 +58,7 @@ RiffLayout WalkRiff(WindowReader& r) {
       l.HasFmt = true;
       l.FmtPos = at + 8;
       l.FmtSize = n;
+      l.FmtRead = n >= 16 && r.Read(l.FmtPos, l.Fmt, 16);
     } else if (!l.HasData && std::memcmp(h, "data", 4) == 0) {
       l.HasData = true;
       l.DataPos = at + 8;
@@ -133,13 +127,13 @@ void ReadInfoTags(WindowReader& r, const RiffLayout& layout, SygnalOpisType& opi
       // The text ends at its NUL; one written without it keeps its last letter.
       size_t len = 0;
       while (len < n && body[len] != 0) ++len;
-      const std::string value = Cp1250ToMazovia(std::string_view(reinterpret_cast<const char*>(body), len));
+      const std::string_view value(reinterpret_cast<const char*>(body), len);
       if (!value.empty()) {
         if (tag == "intr" || tag == "imix") {
-          const std::string text = OldSeconds(value);
-          if (!text.empty()) (tag == "intr" ? opis.Int : opis.Mix) = text;
+          std::string text = OldSeconds(value);
+          if (!text.empty()) (tag == "intr" ? opis.Int : opis.Mix) = std::move(text);
         } else if (const PoleOpisu* pole = FieldOfTag(tag, true)) {
-          opis.*(pole->Tekst) = value.substr(0, pole->Max);
+          opis.*(pole->Tekst) = Cp1250ToMazovia(value.substr(0, pole->Max));
         }
       }
     }
@@ -177,9 +171,6 @@ uint16_t WriteInfoTags(BinaryFile& f, const SygnalOpisType& opis) {
         if (const uint16_t t = f.Truncate(at)) return t;
         break;
       }
-      // The sub-chunks of another list are walked as if they stood at the top.
-      at += 12;
-      continue;
     }
     at += 8 + Padded(n);
   }

@@ -21,6 +21,8 @@ struct RiffLayout {
   bool HasFmt = false;
   int64_t FmtPos = 0;  // just after the chunk header
   uint32_t FmtSize = 0;
+  bool FmtRead = false;           // its first 16 bytes are in Fmt
+  unsigned char Fmt[16] = {};
   bool HasData = false;
   int64_t DataPos = 0;
   uint32_t DataSize = 0;

@@ -19,18 +19,16 @@ constexpr const char* kWrittenKeys[] = {"Tyt", "Pta", "Wyk", "Kom", "Aut", "Pro"
                                         "Nar", "Jak", "Tot", "Int", "Out", "Mix", "NwP", "NwK", "FIn", "FOu",
                                         "LpP", "LpK", "FrP", "FrK"};
 
-const PoleOpisu* FieldOfKey(std::string_view key) {
-  for (const auto& p : PolaOpisu())
-    if (key == p.Klucz) return &p;
-  return nullptr;
-}
-
 void ReadLine(std::string_view line, SygnalOpisType& opis) {
   if (line.empty() || line.front() == ';') return;
   const size_t eq = line.find('=');
   if (eq == std::string_view::npos) return;
-  const std::string key = UpperAscii(TrimSpaces(line.substr(0, eq)));
-  if (const PoleOpisu* pole = FieldOfKey(key))
+  // Keys are at most three letters; longer ones are known to no field.
+  const std::string_view name = TrimSpaces(line.substr(0, eq));
+  if (name.empty() || name.size() > 3) return;
+  char key[3];
+  for (size_t i = 0; i < name.size(); ++i) key[i] = name[i] >= 'a' && name[i] <= 'z' ? char(name[i] - 32) : name[i];
+  if (const PoleOpisu* pole = PoleKlucza(std::string_view(key, name.size())))
     opis.*(pole->Tekst) = std::string(TrimSpaces(line.substr(eq + 1)).substr(0, pole->Max));
 }
 
@@ -72,22 +70,18 @@ std::string DatFileText(const SygnalType& s, const SygnalOpisType& opis) {
 }
 
 void ReadDatFile(Program& p, SygnalType& s) {
-  fs::path native;
   const std::string logical = SideFilePath(s.Adres);
   BinaryFile f;
-  uint16_t result = NativeRecordingPath(p, logical, native);
-  if (result == 0) result = f.Open(native, BinaryFile::ReadOnly);
+  uint16_t result = OpenToReadAll(p, logical, f);
   // A missing side file is no error: the recording has no description.
   if (result == 2 || result == 3 || result == 15) {
     p.SygnalOpis.Tyt = "Nie ma opisu";
     return;
   }
   if (result == 0) {
-    std::string content(static_cast<size_t>(std::min<int64_t>(f.Size(), kMaxSideFile)), '\0');
-    const int64_t got = f.ReadSomeAt(0, content.data(), content.size());
-    if (got < 0) result = ErrnoToFileError(false);
-    content.resize(got < 0 ? 0 : static_cast<size_t>(got));
-    ReadDatLines(content, p.SygnalOpis);
+    std::string content;
+    result = f.ReadAll(kMaxSideFile, content);
+    if (result == 0) ReadDatLines(content, p.SygnalOpis);
     const uint16_t closed = f.Close();
     if (result == 0) result = closed;
   }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "core/ClockPort.h"
 #include "recordings/Rounding.h"
@@ -31,16 +30,15 @@ int64_t Group(std::string_view g, bool emptyIsZero) {
   return v;
 }
 
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-  std::vector<std::string_view> parts;
+// Up to three groups separated by sep; the count, or 4 when there are more.
+size_t Split(std::string_view s, char sep, std::string_view (&parts)[3]) {
+  size_t count = 0;
   size_t start = 0;
   for (;;) {
     const size_t at = s.find(sep, start);
-    if (at == std::string_view::npos) {
-      parts.push_back(s.substr(start));
-      return parts;
-    }
-    parts.push_back(s.substr(start, at - start));
+    if (count == 3) return 4;
+    parts[count++] = s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    if (at == std::string_view::npos) return count;
     start = at + 1;
   }
 }
@@ -92,23 +90,24 @@ int32_t TextToTime(std::string_view text, int code) {
       ms = Millis(text.substr(point + 1));
     }
   }
-  const auto groups = Split(clock, ':');
+  std::string_view groups[3];
+  const size_t count = Split(clock, ':', groups);
   switch (code) {
     case 1:
     case 5:
-      if (groups.size() != 3) return -1;
+      if (count != 3) return -1;
       h = Group(groups[0], false);
       m = Group(groups[1], false);
       s = Group(groups[2], false);
       break;
     case 3:
-      if (groups.size() != 2) return -1;
+      if (count != 2) return -1;
       m = Group(groups[0], false);
       s = Group(groups[1], false);
       break;
     case 4:
       // ":ss.mmm" leaves the minutes empty.
-      if (groups.size() != 2) return -1;
+      if (count != 2) return -1;
       m = Group(groups[0], true);
       s = Group(groups[1], false);
       break;
@@ -122,17 +121,15 @@ int32_t TextToTime(std::string_view text, int code) {
 }
 
 void TimesToTexts(const SygnalType& s, SygnalOpisType& opis) {
-  for (const auto& z : ZnacznikiCzasu()) {
-    const PoleOpisu* pole = PoleONazwie(z.Nazwa);
-    opis.*(pole->Tekst) = TimeToText(s.*(z.Czas), 4).substr(0, pole->Max);
-  }
+  // Code-4 texts are at most 9 characters, within every marker's capacity.
+  for (const auto& z : ZnacznikiCzasu()) opis.*(z.Tekst) = TimeToText(s.*(z.Czas), 4);
 }
 
 void TextsToTimes(SygnalOpisType& opis, SygnalType& s) {
   // Older descriptions hold the mix time in whole seconds.
   if (opis.Mix.size() == 1) opis.Mix = "00:0" + opis.Mix + ".000";
   else if (opis.Mix.size() == 2) opis.Mix = "00:" + opis.Mix + ".000";
-  for (const auto& z : ZnacznikiCzasu()) s.*(z.Czas) = TextToTime(opis.*(PoleONazwie(z.Nazwa)->Tekst), 4);
+  for (const auto& z : ZnacznikiCzasu()) s.*(z.Czas) = TextToTime(opis.*(z.Tekst), 4);
 }
 
 int32_t RecordingDuration(const SygnalType& s) {

@@ -90,7 +90,10 @@ uint16_t WriteHeaderFields(BinaryFile& f, const SygnalType& s) {
   const bool canonical = l.FmtPos == 20 && l.FmtSize == 16 && l.DataPos == 44 && file.Format == 1 &&
                          file.Bits == 16 && ListedRate(file.Rate);
   if (canonical) {
-    if (!sameLength && wantBytes > f.Size() - 44) return kBladFormatu;
+    // A new length is taken only when the data then runs to the end of the
+    // file (a recording just made): anything else would hide audio or chunks.
+    const int64_t after = f.Size() - 44;
+    if (!sameLength && (wantBytes > after || after - wantBytes > 1)) return kBladFormatu;
     const uint32_t bytes = static_cast<uint32_t>(sameLength ? std::min<int64_t>(l.DataSize, haveBytes) : wantBytes);
     CanonicalHeader(s, bytes, h);
     return f.WriteAt(0, h, 44);
@@ -125,6 +128,12 @@ void SetPlaybackRate(SygnalType& s, uint32_t fileRate) {
 uint16_t ReadWavDescriptionAt(const fs::path& path, SygnalType& s, SygnalOpisType* texts) {
   BinaryFile f;
   if (const uint16_t r = f.Open(path, BinaryFile::ReadOnly)) return r;
+  const uint16_t r = ReadWavDescription(f, s, texts);
+  const uint16_t c = f.Close();
+  return r ? r : c;
+}
+
+uint16_t ReadWavDescription(BinaryFile& f, SygnalType& s, SygnalOpisType* texts) {
   WindowReader r(f);
   unsigned char h[44];
   if (!r.Read(0, h, 44)) return kBladFormatu;
@@ -138,9 +147,8 @@ uint16_t ReadWavDescriptionAt(const fs::path& path, SygnalType& s, SygnalOpisTyp
     start = l.HasData ? l.DataPos : 0;
     declared = l.HasData ? l.DataSize : 0;
     // The format from the fmt chunk where it really stands.
-    unsigned char raw[16];
-    if (l.HasFmt && l.FmtSize >= 16 && r.Read(l.FmtPos, raw, 16)) {
-      fmt = FmtFrom(raw);
+    if (l.FmtRead) {
+      fmt = FmtFrom(l.Fmt);
       fmtSize = l.FmtSize;
     }
   }
@@ -164,7 +172,7 @@ uint16_t ReadWavDescriptionAt(const fs::path& path, SygnalType& s, SygnalOpisTyp
     s.Tytul = texts->Tyt.substr(0, kMaxTytul);
     TextsToTimes(*texts, s);
   }
-  return f.Close();
+  return 0;
 }
 
 uint16_t WriteWavDescriptionAt(const fs::path& path, const SygnalType& s, const SygnalOpisType& texts) {
@@ -186,9 +194,12 @@ uint16_t CreateEmptyWavAt(const fs::path& path) {
 }
 
 void ReadWavDescription(Program& p, SygnalType& s, bool withTexts) {
-  fs::path native;
-  p.LastIoResult = NativeRecordingPath(p, s.Adres, native);
-  if (p.LastIoResult == 0) p.LastIoResult = ReadWavDescriptionAt(native, s, withTexts ? &p.SygnalOpis : nullptr);
+  BinaryFile f;
+  p.LastIoResult = OpenRecording(p, s.Adres, f, BinaryFile::ReadOnly);
+  if (p.LastIoResult != 0) return;
+  p.LastIoResult = ReadWavDescription(f, s, withTexts ? &p.SygnalOpis : nullptr);
+  const uint16_t c = f.Close();
+  if (p.LastIoResult == 0) p.LastIoResult = c;
 }
 
 void WriteWavDescription(Program& p, const SygnalType& s) {

@@ -17,6 +17,9 @@ class Program;
 // LastIoResult: the file error of opening, 215 when there is no 44-byte
 // header; the record is then unchanged.
 uint16_t ReadWavDescriptionAt(const fs::path& path, SygnalType& s, SygnalOpisType* texts);
+class BinaryFile;
+// The same on a file opened for reading, which is left open.
+uint16_t ReadWavDescription(BinaryFile& f, SygnalType& s, SygnalOpisType* texts);
 
 // Writes the header fields and the INFO chunk (texts as given). A file in
 // the program's own layout (a 16-byte PCM fmt chunk at byte 12 followed by

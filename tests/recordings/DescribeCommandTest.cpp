@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/CodePages.h"
 #include "recordings/RecordingFixture.h"
@@ -77,6 +78,13 @@ TEST(DescribeCommand, ErrorsGiveNonZeroStatus) {
   EXPECT_EQ(Describe({(dir / "bad.wav").string(), "--set", "Nic=1"}).status, 2);
   EXPECT_EQ(Describe({(dir / "bad.wav").string(), "--set", "Mix=7 sekund"}).status, 2);
   EXPECT_EQ(ReadBytes(dir / "bad.wav"), "RIFF");
+
+  WriteBytes(dir / "ro.wav", CanonicalWav(Audio(40)));
+  std::filesystem::permissions(dir / "ro.wav", std::filesystem::perms::owner_read);
+  const Result r = Describe({(dir / "ro.wav").string(), "--set", "Tyt=x"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write"), std::string::npos);
+  EXPECT_EQ(ReadBytes(dir / "ro.wav"), CanonicalWav(Audio(40)));
 }
 
 }  // namespace

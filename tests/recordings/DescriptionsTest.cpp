@@ -41,6 +41,18 @@ TEST_F(DescriptionsTest, ReadByExtensionOnly) {
   EXPECT_EQ(s.Tytul, "");
 }
 
+TEST_F(DescriptionsTest, NewDescriptionNamesTodayTheUserAndTheProgram) {
+  Prog.SygnalOpis.Wyk = "stary";
+  Prog.Konfiguracja.Nastawy.Id = Utf8ToCp1250("Łukasz Świątek z długim nazwiskiem");
+  NewDescription(Prog);
+  SygnalOpisType expected;
+  expected.Tyt = "Bez opisu";
+  expected.ICRD = "2004-03-07";
+  expected.IENG = Utf8ToMazovia("Łukasz Świątek z długim nazwiskiem").substr(0, 20);
+  expected.ISFT = "Pelorix";
+  EXPECT_EQ(Prog.SygnalOpis, expected);
+}
+
 TEST_F(DescriptionsTest, PlaceholdersAreNotWritten) {
   for (int variant : {1, 2}) {
     SygnalType s;

@@ -279,6 +279,22 @@ TEST_F(WavDescriptionTest, RecordThatDoesNotDescribeAnOtherLayoutIsRefused) {
   }
 }
 
+TEST_F(WavDescriptionTest, CanonicalFileKeepsItsDataLengthUnlessTheDataRunsToTheEnd) {
+  const std::string original =
+      Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16)) + Chunk("data", Audio(800)) +
+           Chunk("LIST", "INFO" + Chunk("ICMT", std::string("T\0", 2))));
+  SygnalType s;
+  s.Adres = Put("K.WAV", original);
+  ReadWavDescription(Prog, s, true);
+  for (int32_t words : {0, 100, 399, 401, 10000}) {
+    SygnalType w = s;
+    w.DaneDlug = words;
+    WriteWavDescription(Prog, w);
+    EXPECT_EQ(Prog.LastIoResult, kBladFormatu) << words;
+    EXPECT_EQ(Get("K.WAV"), original) << words;
+  }
+}
+
 TEST_F(WavDescriptionTest, ReadOnlyFileIsNotChanged) {
   const std::string original = CanonicalWav(Audio(64));
   SygnalType s;
@@ -322,6 +338,29 @@ TEST_F(WavDescriptionTest, ForeignFileIsNotOverwrittenByAHeader) {
   WriteWavDescription(Prog, s);
   EXPECT_EQ(Prog.LastIoResult, kBladFormatu);
   EXPECT_EQ(Get("F.WAV"), original);
+}
+
+TEST_F(WavDescriptionTest, FindChunkAndFilesThatAreNotRiff) {
+  const std::string wav = Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16)) + Chunk("JUNK", "abc") + Chunk("data", Audio(10)));
+  Put("F.WAV", wav);
+  uint32_t size = 77;
+  int64_t pos = 0;
+  EXPECT_EQ(FindChunk(Dir / "F.WAV", "data", size, pos), 0);
+  EXPECT_EQ(size, 10u);
+  EXPECT_EQ(pos, static_cast<int64_t>(wav.find(Audio(10))));
+  EXPECT_EQ(FindChunk(Dir / "F.WAV", "DATA", size, pos), 0);  // letter case counts
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(pos, 0);
+
+  Put("N.WAV", std::string(100, 'n'));
+  size = 77;
+  EXPECT_EQ(FindChunk(Dir / "N.WAV", "data", size, pos), 0);
+  EXPECT_EQ(size, 77u);
+  SygnalOpisType o;
+  o.Tyt = "x";
+  EXPECT_EQ(WriteInfoTags(Dir / "N.WAV", o), 0);
+  EXPECT_EQ(Get("N.WAV"), std::string(100, 'n'));
+  EXPECT_EQ(FindChunk(Dir / "BRAK.WAV", "data", size, pos), 2);
 }
 
 TEST_F(WavDescriptionTest, BadFilesGiveResultsNotCrashes) {
