@@ -50,6 +50,11 @@ const Subcommand kSubcommands[] = {
      "                                    possible, into a 16-bit stereo 44,100 Hz WAV file; the\n"
      "                                    timeline lists every start, stop and level change\n",
      RenderCommand},
+    {"demo",
+     "  pelorix demo FOLDER [--start hh:mm:ss]\n"
+     "                                    make a demo station: configuration, generated recordings and\n"
+     "                                    a playlist that goes on air when the program starts there\n",
+     DemoCommand},
     {"--headless",
      "  pelorix --headless [--config PATH] [LIST]\n"
      "                                    play out without windows on the configured sound devices,\n"

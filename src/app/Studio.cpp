@@ -37,6 +37,7 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
     stol_ = std::make_unique<Stol>(deskPort_.get());
   }
   engine_ = std::make_unique<Silnik>(p, backend, stol_.get());
+  engine_->Autouruchomienie = p.Konfiguracja.System.Autouruchomienie;
   PrzygotujProgram(p, *engine_);
   // The windows, in the program's order (the main window first).
   pelo_ = std::make_unique<TPelo>(p, clock);

@@ -29,6 +29,7 @@ void UstawieniaSystemu::Visit(KeyVisitor& v) {
         [this, letter] { return Utf8ToCp1250(Dyski.Folder(letter)); });
   }
   v.Text("PortStolu", "Urządzenie portu równoległego stołu (np. /dev/parport0)", PortStolu);
+  v.YesNo("Autouruchomienie", "Odtwarzanie listy AWARIA.MIX po awarii (1 - tak, 0 - nie)", Autouruchomienie);
 }
 
 }  // namespace pelorix
