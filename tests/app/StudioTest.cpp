@@ -133,5 +133,39 @@ TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
   EXPECT_TRUE(studio->Emisja().Bezczynny);
 }
 
+// The singles and timelist panels are empty frames until their issue: their
+// keys and presses give commands without an operation, which change nothing.
+TEST_F(StudioFixture, SinglesAndTimelistKeysChangeNothingYet) {
+  TPelo& w = studio->Okno();
+  Playlista& l = studio->Prog().Lista;
+  const PozycjaType first = l[1];
+  const struct {
+    int key;
+    Qt::KeyboardModifiers mods;
+  } keys[] = {{Qt::Key_F1, Qt::NoModifier},       {Qt::Key_F11, Qt::NoModifier},
+              {Qt::Key_F12, Qt::NoModifier},      {Qt::Key_F11, Qt::ControlModifier},
+              {Qt::Key_F1, Qt::ControlModifier},  {Qt::Key_Left, Qt::NoModifier},
+              {Qt::Key_C, Qt::AltModifier},       {Qt::Key_Plus, Qt::KeypadModifier},
+              {Qt::Key_Minus, Qt::KeypadModifier}};
+  for (const auto& [key, mods] : keys) {
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(&w, &e);
+  }
+  // In the singles panel and in the timelist panel.
+  const QPoint presses[] = {{w.Skala().SkalaX(200), w.Skala().SkalaY(400)},
+                            {w.Skala().SkalaX(540), w.Skala().SkalaY(380)}};
+  for (const QPoint& at : presses) {
+    QMouseEvent e(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+  }
+  clock.Advance(1000);
+  EXPECT_TRUE(op.Shown.empty());
+  EXPECT_FALSE(studio->Emisja().NaAntenie(1));
+  EXPECT_FALSE(studio->Emisja().NaAntenie(2));
+  EXPECT_EQ(l.Liczba, 3);
+  EXPECT_EQ(l[1], first);
+  EXPECT_EQ(l.Biezaca, 1);
+}
+
 }  // namespace
 }  // namespace pelorix

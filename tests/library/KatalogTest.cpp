@@ -302,8 +302,8 @@ TEST_F(KatalogFixture, WarningsOnALocalDriveOnly) {
   SetDate(f.Dir / "stare" / "a.wav", 1990, 1, 1);
   kat.Otworz(Request("C:\\STARE"));
   ASSERT_EQ(f.Operator.Shown.size(), 1u);
-  EXPECT_EQ(f.Operator.Shown[0],
-            "Informacja: Najstarszy zbiór jest sprzed 9999 dni (dopuszczalne 73 dni) | Proszę uporządkować katalog");
+  EXPECT_EQ(f.Operator.Shown[0], "Informacja: Najstarszy zbiór jest sprzed 9999 dni (dopuszczalne 73 dni) | "
+                                 "Proszę uporządkować katalog");
   // On a network drive the folder is not checked.
   f.Operator.Shown.clear();
   k.DyskOstatni = 'C';
