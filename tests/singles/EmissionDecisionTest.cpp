@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "core/CodePages.h"
+#include "core/HeadlessOperator.h"
+#include "core/SimulatedClock.h"
 #include "playlist/DecyzjaCzas.h"
 #include "playlist/EngineFixture.h"
 #include "singles/GranieSingla.h"
@@ -20,6 +24,17 @@ TEST(EmissionDecision, EndTimeTexts) {
       {test::Hms(1, 0, 0), -5, " 1:00:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(TekstKoncaEmisji(c.now, c.duration), c.text) << c.now << " " << c.duration;
+}
+
+// Without windows the question goes to the decision box: headless, "Tak".
+TEST(EmissionDecision, HeadlessAnswersYesAndSaysSo) {
+  SimulatedClock clock(test::TestMorning());
+  EventLog log(clock);
+  std::ostringstream err;
+  HeadlessOperator port(log, err);
+  Program p(clock, port);
+  EXPECT_EQ(ZapytajOEmisji(p, T("Czy wyemitować nagranie?"), "GONG", 5000, 2), kKodTak);
+  EXPECT_EQ(err.str(), "Decyzja (Tak): Czy wyemitować nagranie? GONG\n");
 }
 
 struct DecisionFixture : ::testing::Test, test::EngineFixture {
