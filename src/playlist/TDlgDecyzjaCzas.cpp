@@ -70,7 +70,11 @@ int TDlgDecyzjaCzas::Pokaz(TimedDecision& d) {
   trwa_->setText(Q(d.Duration));
   czas_->setText(Q(d.End));
   // Variant 2 offers "Tak" and "Nie"; 3 and 4 also "Opuść".
-  opusc_->setVisible(d.Variant == 3 || d.Variant == 4);
+  // The buttons shown stay centred.
+  const bool opusc = d.Variant == 3 || d.Variant == 4;
+  opusc_->setVisible(opusc);
+  tak_->move(opusc ? 63 : 111, 139);
+  nie_->move(opusc ? 159 : 207, 139);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }

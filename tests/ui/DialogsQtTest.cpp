@@ -117,6 +117,11 @@ TEST_F(QtDialogs, ItemCodeWindowGivesTheCodeOfEachButton) {
       {1, "Nagranie"}, {2, "Info"},     {3, "Break"},    {4, "Alarm"},    {5, "Reklama"},
       {6, "Dzwięk DJ"}, {7, "Reklama o"}, {9, "Jingiel"}, {11, "Promos"}, {12, "Sponsor"},
       {13, "Audycja"}, {14, "Whisper"},  {0, "Opuść"}};
+  Then([&] {
+    k.grab().save(QStringLiteral("kod_pozycji.png"));
+    k.Przycisk(0)->click();
+  });
+  EXPECT_EQ(op.ChooseItemCode(), 0);
   for (const auto& [code, caption] : buttons) {
     QPushButton* b = k.Przycisk(code);
     ASSERT_NE(b, nullptr) << code;
@@ -151,6 +156,7 @@ TEST_F(QtDialogs, TimedDecisionWindowFollowsTheClock) {
     EXPECT_TRUE(d.Przycisk(kKodNie)->isVisibleTo(&d));
     EXPECT_FALSE(d.Przycisk(kDecyzjaOpusc)->isVisibleTo(&d));
     before = d.Czas();
+    d.grab().save(QStringLiteral("decyzja_o_emisji.png"));  // for anyone to look at, in the build folder
     clock.Advance(1000);
     after = d.Czas();
     Key(&d, Qt::Key_Escape);
