@@ -3,6 +3,7 @@
 // window, the folder chooser and the catalog choice. Qt dialogs in the
 // program, a scripted operator in tests, an answering one when headless.
 // All texts are code page 1250 byte strings.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,19 @@ struct FileRequest {
   int Tryb = 0;
   // Pre-listening and "~Akt." are not offered (while a main player is on air).
   bool BezOdsluchu = false;
+};
+
+// The timed decision "Decyzja o emisji": the question, the item, its
+// duration and the time its emission would end if started now. End is kept
+// current by the asking side while the question is open; Changed (set by a
+// window while it shows the question) is told when it changes.
+struct TimedDecision {
+  std::string Question;  // the question line
+  std::string Name;      // the item's name
+  std::string Duration;  // mm:ss.mmm
+  std::string End;       // hh:mm:ss, hours padded by a space
+  int Variant = 2;       // 2 "Tak"/"Nie"; 3 and 4 also "Opuść"
+  std::function<void()> Changed;
 };
 
 class OperatorPort {
@@ -58,6 +72,13 @@ class OperatorPort {
   // The item code dialog "Kod pozycji playlisty": the code of the button
   // pressed (1-7, 9, 11-14), 0 for "Opuść" or a closed dialog.
   virtual int ChooseItemCode() { return 0; }
+  // The timed decision: 6 "Tak", 7 "Nie", 8 "Opuść". Without a window of
+  // its own the question goes to the decision box, with the name as its
+  // second line.
+  virtual int AskTimedDecision(TimedDecision& d) {
+    const int code = AskDecision(d.Question, d.Name, d.Variant == 3 || d.Variant == 4 ? 3 : 2);
+    return code == 10 ? 8 : code;
+  }
 };
 
 }  // namespace pelorix

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <system_error>
 
@@ -40,6 +42,21 @@ uint32_t PackedTime(time_t t) {
   const int year = std::max(tm.tm_year + 1900, 1980);
   return static_cast<uint32_t>((year - 1980) << 25 | (tm.tm_mon + 1) << 21 | tm.tm_mday << 16 | tm.tm_hour << 11 |
                                tm.tm_min << 5 | tm.tm_sec / 2);
+}
+
+// Days since 1970-01-01 of a calendar date.
+int64_t DzienKalendarza(int year, int month, int day) {
+  using namespace std::chrono;
+  const year_month_day d{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                         std::chrono::day{static_cast<unsigned>(day)}};
+  return sys_days{d}.time_since_epoch().count();
+}
+
+// Whole days from the date of a packed file time to the date given.
+int64_t WiekWDniach(uint32_t packed, const DataCzas& today) {
+  const int64_t file = DzienKalendarza(static_cast<int>(packed >> 25) + 1980, static_cast<int>((packed >> 21) & 15),
+                                       static_cast<int>((packed >> 16) & 31));
+  return DzienKalendarza(today.Rok, today.Miesiac, today.Dzien) - file;
 }
 
 std::string DateAndTime(uint32_t packed) {
@@ -175,6 +192,16 @@ int Katalog::Listuj() {
       if (free && *free / 1048576 < static_cast<uint64_t>(k.MinRozm))
         program_.Dlg.PokazInfo(T("Wolny rozmiar dysku (") + std::to_string(*free / 1048576) +
                                    T("MB) mniejszy od założonego (") + std::to_string(k.MinRozm) + "MB)",
+                               second);
+    }
+    // The oldest listed file against the allowed age in days.
+    if (k.MaxDni > 0 && LiczbaZbiorow() > 0) {
+      uint32_t oldest = UINT32_MAX;
+      for (auto e = entries_.begin() + drives_ + folders_; e != entries_.end(); ++e) oldest = std::min(oldest, e->Czas);
+      const int64_t days = WiekWDniach(oldest, program_.Zegar.Now());
+      if (days > k.MaxDni)
+        program_.Dlg.PokazInfo(T("Najstarszy zbiór jest sprzed ") + std::to_string(std::min<int64_t>(days, 9999)) +
+                                   " dni (dopuszczalne " + std::to_string(k.MaxDni) + " dni)",
                                second);
     }
   }

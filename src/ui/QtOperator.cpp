@@ -6,6 +6,8 @@
 
 #include "core/CodePages.h"
 #include "core/Event.h"
+#include "playlist/TDlgDecyzjaCzas.h"
+#include "playlist/TDlgKod.h"
 #include "ui/TDlgKomunikat.h"
 #include "ui/TDlgPodaj.h"
 #include "ui/TDlgStan.h"
@@ -24,6 +26,8 @@ QtOperator::QtOperator(QWidget* owner)
       decision_(std::make_unique<TDlgKomunikat>(TDlgKomunikat::Rodzaj::Decyzja, owner)),
       input_(std::make_unique<TDlgPodaj>(owner)),
       progress_(std::make_unique<TDlgStan>(owner)),
+      itemCode_(std::make_unique<TDlgKod>(owner)),
+      timedDecision_(std::make_unique<TDlgDecyzjaCzas>(owner)),
       owner_(owner) {}
 
 QtOperator::~QtOperator() = default;
@@ -82,5 +86,9 @@ std::optional<std::string> QtOperator::ChooseFile(const FileRequest& request) {
   if (!fileChooser_) return std::nullopt;
   return fileChooser_(request);
 }
+
+int QtOperator::ChooseItemCode() { return itemCode_->Pokaz(); }
+
+int QtOperator::AskTimedDecision(TimedDecision& d) { return timedDecision_->Pokaz(d); }
 
 }  // namespace pelorix

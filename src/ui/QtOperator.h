@@ -10,6 +10,8 @@ class QWidget;
 
 namespace pelorix {
 
+class TDlgDecyzjaCzas;
+class TDlgKod;
 class TDlgKomunikat;
 class TDlgPodaj;
 class TDlgStan;
@@ -31,6 +33,8 @@ class QtOperator : public OperatorPort {
   bool ProgressInterrupted() override;
   std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& folder) override;
   std::optional<std::string> ChooseFile(const FileRequest& request) override;
+  int ChooseItemCode() override;
+  int AskTimedDecision(TimedDecision& d) override;
 
   // The catalog window answers ChooseFile once it exists.
   void SetFileChooser(std::function<std::optional<std::string>(const FileRequest&)> chooser) {
@@ -48,11 +52,15 @@ class QtOperator : public OperatorPort {
   TDlgKomunikat& Decyzja() { return *decision_; }
   TDlgPodaj& Podaj() { return *input_; }
   TDlgStan& Stan() { return *progress_; }
+  TDlgKod& Kod() { return *itemCode_; }
+  TDlgDecyzjaCzas& DecyzjaCzas() { return *timedDecision_; }
 
  private:
   std::unique_ptr<TDlgKomunikat> error_, info_, decision_;
   std::unique_ptr<TDlgPodaj> input_;
   std::unique_ptr<TDlgStan> progress_;
+  std::unique_ptr<TDlgKod> itemCode_;
+  std::unique_ptr<TDlgDecyzjaCzas> timedDecision_;
   QWidget* owner_;
   std::function<std::optional<std::string>(const FileRequest&)> fileChooser_;
   std::function<std::optional<std::string>(const std::string&)> toLogical_;

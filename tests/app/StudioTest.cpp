@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "app/Studio.h"
 #include "audio/AudioFixtures.h"
@@ -73,6 +74,97 @@ TEST_F(StudioFixture, AutomatButtonLightsWithTheEngine) {
   EXPECT_TRUE(studio->Emisja().TrybAutomat);
   clock.Advance(400);
   EXPECT_TRUE(w.Konsole().Automat.Stan);
+}
+
+// "~Info", "Miks~y", "Konf.", "Odcz." and "Zapis" open windows that come
+// later: they are drawn and take their presses, which change nothing.
+TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
+  TPelo& w = studio->Okno();
+  Konsola& k = w.Konsole();
+  Playlista& l = studio->Prog().Lista;
+  const auto press = [&w](const BUTTONType& b) {
+    const QPointF at((b.R.Left + b.R.Right) / 2, (b.R.Top + b.R.Bottom) / 2);
+    QMouseEvent e(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+  };
+  const struct {
+    BUTTONType* b;
+    uint16_t command;
+    const char* caption;
+  } buttons[] = {{&k.Info, kPeloInfo, "Info"},
+                 {&k.Miksy, kPeloMiksy, "Miksy"},
+                 {&k.Konf, kPeloKonf, "Konf."},
+                 {&k.Odcz, kPeloOdczytProfilu, "Odcz."},
+                 {&k.Zapis, kPeloZapisProfilu, "Zapis"}};
+  std::vector<uint16_t> taken;
+  for (const auto& [b, command, caption] : buttons) {
+    SCOPED_TRACE(caption);
+    EXPECT_TRUE(b->Widoczny);
+    EXPECT_EQ(BUTTON_Napis(*b), caption);
+    // Drawn: most of the button's face is its face colour.
+    int face = 0, all = 0;
+    for (int y = b->R.Top + 3; y < b->R.Bottom - 3; ++y)
+      for (int x = b->R.Left + 3; x < b->R.Right - 3; ++x, ++all)
+        face += (w.Obraz().pixel(x, y) & 0xFFFFFF) == b->KolorTla;
+    EXPECT_GT(face * 2, all);
+    // Pressed: nothing opens, nothing changes.
+    const PozycjaType first = l[1];
+    const size_t shown = op.Shown.size();
+    press(*b);
+    EXPECT_EQ(op.Shown.size(), shown);
+    EXPECT_EQ(l.Liczba, 3);
+    EXPECT_EQ(l[1], first);
+    EXPECT_TRUE(studio->Emisja().Bezczynny);
+    EXPECT_FALSE(studio->Emisja().NaAntenie(1));
+    EXPECT_FALSE(b->Stan);
+    // The press is the button's command.
+    ASSERT_EQ(k.Operacje.count(command), 0u);
+    k.Operacje[command] = [&taken, command] { taken.push_back(command); };
+    press(*b);
+    k.Operacje.erase(command);
+  }
+  EXPECT_EQ(taken, (std::vector<uint16_t>{kPeloInfo, kPeloMiksy, kPeloKonf, kPeloOdczytProfilu, kPeloZapisProfilu}));
+  // "~Baza" asks for a recording in the database's place (the catalog until
+  // the database window comes); cancelled, nothing is inserted.
+  press(k.Baza);
+  ASSERT_FALSE(op.Shown.empty());
+  EXPECT_EQ(op.Shown.back(), "Baza: Baza nagrań");
+  EXPECT_EQ(l.Liczba, 3);
+  EXPECT_TRUE(studio->Emisja().Bezczynny);
+}
+
+// The singles and timelist panels are empty frames until their issue: their
+// keys and presses give commands without an operation, which change nothing.
+TEST_F(StudioFixture, SinglesAndTimelistKeysChangeNothingYet) {
+  TPelo& w = studio->Okno();
+  Playlista& l = studio->Prog().Lista;
+  const PozycjaType first = l[1];
+  const struct {
+    int key;
+    Qt::KeyboardModifiers mods;
+  } keys[] = {{Qt::Key_F1, Qt::NoModifier},       {Qt::Key_F11, Qt::NoModifier},
+              {Qt::Key_F12, Qt::NoModifier},      {Qt::Key_F11, Qt::ControlModifier},
+              {Qt::Key_F1, Qt::ControlModifier},  {Qt::Key_Left, Qt::NoModifier},
+              {Qt::Key_C, Qt::AltModifier},       {Qt::Key_Plus, Qt::KeypadModifier},
+              {Qt::Key_Minus, Qt::KeypadModifier}};
+  for (const auto& [key, mods] : keys) {
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(&w, &e);
+  }
+  // In the singles panel and in the timelist panel.
+  const QPoint presses[] = {{w.Skala().SkalaX(200), w.Skala().SkalaY(400)},
+                            {w.Skala().SkalaX(540), w.Skala().SkalaY(380)}};
+  for (const QPoint& at : presses) {
+    QMouseEvent e(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+  }
+  clock.Advance(1000);
+  EXPECT_TRUE(op.Shown.empty());
+  EXPECT_FALSE(studio->Emisja().NaAntenie(1));
+  EXPECT_FALSE(studio->Emisja().NaAntenie(2));
+  EXPECT_EQ(l.Liczba, 3);
+  EXPECT_EQ(l[1], first);
+  EXPECT_EQ(l.Biezaca, 1);
 }
 
 }  // namespace

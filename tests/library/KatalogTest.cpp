@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utime.h>
+
+#include <ctime>
 #include <filesystem>
 
 #include "core/CodePages.h"
@@ -260,6 +263,54 @@ TEST_F(KatalogFixture, ModeCycleSkipsModesWithoutProviders) {
   EXPECT_EQ(kat.Tryb(), 4);
   kat.Zamknij();
   EXPECT_EQ(f.Prog.Konfiguracja.Katalogi.Tryb, 4);
+}
+
+// A file's modification time set to noon of a local date.
+void SetDate(const std::filesystem::path& file, int year, int month, int day) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  const utimbuf times{std::mktime(&tm), std::mktime(&tm)};
+  ASSERT_EQ(::utime(file.c_str(), &times), 0);
+}
+
+TEST_F(KatalogFixture, WarningsOnALocalDriveOnly) {
+  std::filesystem::create_directories(f.Dir / "stare");
+  const char* names[] = {"a.wav", "b.wav", "c.wav"};
+  for (const char* n : names) WriteBytes(f.Dir / "stare" / n, "x");
+  SetDate(f.Dir / "stare" / "b.wav", 2026, 10, 1);  // 73 days before the test's 13 December 2026
+  SetDate(f.Dir / "stare" / "c.wav", 2026, 12, 1);
+  auto& k = f.Prog.Konfiguracja.Katalogi;
+  k.MaxNum = 2;
+  k.MaxDni = 60;
+  kat.Otworz(Request("C:\\STARE"));
+  ASSERT_EQ(f.Operator.Shown.size(), 2u);
+  EXPECT_EQ(f.Operator.Shown[0],
+            "Informacja: Liczba zbiorów w katalogu (3) większa od założonej (2) | Proszę uporządkować katalog");
+  EXPECT_EQ(f.Operator.Shown[1],
+            "Informacja: Najstarszy zbiór jest sprzed 73 dni (dopuszczalne 60 dni) | Proszę uporządkować katalog");
+  // Within the limits nothing is said.
+  f.Operator.Shown.clear();
+  k.MaxNum = 3;
+  k.MaxDni = 73;
+  kat.Otworz(Request("C:\\STARE"));
+  EXPECT_TRUE(f.Operator.Shown.empty());
+  // A very old file: the days are shown in at most four digits.
+  SetDate(f.Dir / "stare" / "a.wav", 1990, 1, 1);
+  kat.Otworz(Request("C:\\STARE"));
+  ASSERT_EQ(f.Operator.Shown.size(), 1u);
+  EXPECT_EQ(f.Operator.Shown[0], "Informacja: Najstarszy zbiór jest sprzed 9999 dni (dopuszczalne 73 dni) | "
+                                 "Proszę uporządkować katalog");
+  // On a network drive the folder is not checked.
+  f.Operator.Shown.clear();
+  k.DyskOstatni = 'C';
+  f.Prog.Konfiguracja.System.Dyski.Set('H', (f.Dir / "stare").string());
+  kat.Otworz(Request("H:"));
+  EXPECT_EQ(kat.LiczbaZbiorow(), 3);
+  EXPECT_TRUE(f.Operator.Shown.empty());
 }
 
 }  // namespace

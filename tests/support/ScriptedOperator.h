@@ -2,6 +2,7 @@
 // An operator for tests: answers from a script, and records every text it
 // was shown (in UTF-8) so a test can assert on them.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,18 @@ class ScriptedOperator : public OperatorPort {
     ItemCodes.pop_front();
     return code;
   }
+  // The timed decision: recorded as "DecyzjaCzas<variant>: question | name
+  // | duration", answered from the script (empty: "Tak"). WhileAsking runs
+  // with the question open, before the answer is taken.
+  int AskTimedDecision(TimedDecision& d) override {
+    Record("DecyzjaCzas" + std::to_string(d.Variant), d.Question, d.Name + " | " + d.Duration);
+    if (WhileAsking) WhileAsking(d);
+    if (Script.empty()) return kKodTak;
+    const int code = Script.front().Code;
+    Script.pop_front();
+    return code;
+  }
+  std::function<void(TimedDecision&)> WhileAsking;
   FileRequest LastRequest;
 
  private:

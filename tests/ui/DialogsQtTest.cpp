@@ -12,6 +12,11 @@
 #include "ui/TDlgKomunikat.h"
 #include "ui/TDlgPodaj.h"
 #include "ui/TDlgStan.h"
+#include "core/Program.h"
+#include "core/SimulatedClock.h"
+#include "playlist/DecyzjaCzas.h"
+#include "playlist/TDlgDecyzjaCzas.h"
+#include "playlist/TDlgKod.h"
 
 namespace pelorix {
 namespace {
@@ -103,6 +108,75 @@ TEST_F(QtDialogs, ProgressWindowHeightsAndInterrupt) {
   EXPECT_TRUE(dlg.StanPrzerwij());
   dlg.StanKoniec();
   EXPECT_FALSE(s.isVisible());
+}
+
+TEST_F(QtDialogs, ItemCodeWindowGivesTheCodeOfEachButton) {
+  TDlgKod& k = op.Kod();
+  EXPECT_EQ(k.windowTitle(), QStringLiteral("Kod pozycji playlisty"));
+  const std::pair<int, const char*> buttons[] = {
+      {1, "Nagranie"}, {2, "Info"},     {3, "Break"},    {4, "Alarm"},    {5, "Reklama"},
+      {6, "Dzwięk DJ"}, {7, "Reklama o"}, {9, "Jingiel"}, {11, "Promos"}, {12, "Sponsor"},
+      {13, "Audycja"}, {14, "Whisper"},  {0, "Opuść"}};
+  Then([&] {
+    k.grab().save(QStringLiteral("kod_pozycji.png"));
+    k.Przycisk(0)->click();
+  });
+  EXPECT_EQ(op.ChooseItemCode(), 0);
+  for (const auto& [code, caption] : buttons) {
+    QPushButton* b = k.Przycisk(code);
+    ASSERT_NE(b, nullptr) << code;
+    EXPECT_EQ(b->text(), QString::fromUtf8(caption));
+    EXPECT_TRUE(k.rect().contains(b->geometry())) << code;
+    Then([b] { b->click(); });
+    EXPECT_EQ(op.ChooseItemCode(), code);
+  }
+  EXPECT_EQ(k.Przycisk(8), nullptr);
+  // Esc after a chosen code: the code is reset when the window opens.
+  Then([&] { k.Przycisk(5)->click(); });
+  EXPECT_EQ(op.ChooseItemCode(), 5);
+  Then([&] { Key(&k, Qt::Key_Escape); });
+  EXPECT_EQ(op.ChooseItemCode(), 0);
+  Then([&] { k.close(); });
+  EXPECT_EQ(op.ChooseItemCode(), 0);
+}
+
+TEST_F(QtDialogs, TimedDecisionWindowFollowsTheClock) {
+  DataCzas ten;
+  ten.Godzina = 10;
+  SimulatedClock clock(ten);
+  Program p(clock, op);
+  TDlgDecyzjaCzas& d = op.DecyzjaCzas();
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("Decyzja o emisji"));
+  QString before, after;
+  Then([&] {
+    EXPECT_EQ(d.Linia1(), QStringLiteral("Czy wyemitować nagranie?"));
+    EXPECT_EQ(d.Tytul(), QStringLiteral("DZWONEK"));
+    EXPECT_EQ(d.Trwa(), QStringLiteral("03:00.000"));
+    EXPECT_TRUE(d.Przycisk(kKodTak)->isVisibleTo(&d));
+    EXPECT_TRUE(d.Przycisk(kKodNie)->isVisibleTo(&d));
+    EXPECT_FALSE(d.Przycisk(kDecyzjaOpusc)->isVisibleTo(&d));
+    before = d.Czas();
+    d.grab().save(QStringLiteral("decyzja_o_emisji.png"));  // for anyone to look at, in the build folder
+    clock.Advance(1000);
+    after = d.Czas();
+    Key(&d, Qt::Key_Escape);
+  });
+  EXPECT_EQ(ZapytajOEmisji(p, T("Czy wyemitować nagranie?"), "DZWONEK", 180000, 2), kKodNie);
+  EXPECT_EQ(before, QStringLiteral("10:03:00"));
+  EXPECT_EQ(after, QStringLiteral("10:03:01"));
+  // Closed: the clock no longer reaches the window.
+  clock.Advance(5000);
+  EXPECT_EQ(d.Czas(), QStringLiteral("10:03:01"));
+
+  Then([&] {
+    EXPECT_TRUE(d.Przycisk(kDecyzjaOpusc)->isVisibleTo(&d));
+    d.Przycisk(kDecyzjaOpusc)->click();
+  });
+  EXPECT_EQ(ZapytajOEmisji(p, "a", "b", 1000, 3), kDecyzjaOpusc);
+  Then([&] { Key(&d, Qt::Key_Return); });
+  EXPECT_EQ(ZapytajOEmisji(p, "a", "b", 1000, 4), kKodTak);
+  Then([&] { d.close(); });
+  EXPECT_EQ(ZapytajOEmisji(p, "a", "b", 1000, 2), kKodNie);
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "singles/GranieSingla.h"
+
+#include "core/CodePages.h"
+#include "core/Paths.h"
+#include "core/Program.h"
+#include "core/Text.h"
+#include "playlist/DecyzjaCzas.h"
+#include "playlist/OpisNagrania.h"
+#include "playlist/Silnik.h"
+
+namespace pelorix {
+namespace {
+
+// The engine's idle flag clear while the question is open, so desk edges wait.
+class Zajety {
+ public:
+  explicit Zajety(Silnik& s) : s_(s), bylo_(s.Bezczynny) { s_.Bezczynny = false; }
+  ~Zajety() { s_.Bezczynny = bylo_; }
+  Zajety(const Zajety&) = delete;
+  Zajety& operator=(const Zajety&) = delete;
+
+ private:
+  Silnik& s_;
+  bool bylo_;
+};
+
+// The working item of the single: its title, address and whole seconds as
+// the new end, the title and performer from its description.
+void PrzygotujRobocza(Program& p, const Singiel& s) {
+  PozycjaType w;
+  w.Ide = CutTo(s.Tytul, pojemnosc::Ide);
+  w.Adr = s.Adres;
+  w.NwP = 0;
+  w.NwK = s.Trwanie / 10 * 1000;
+  w.Int = 0;
+  SygnalType sygnal;
+  CzytajOpisNagrania(p, w.Adr, sygnal);
+  w.Tyt = CutTo(p.SygnalOpis.Tyt, pojemnosc::Tyt);
+  w.Wyk = CutTo(p.SygnalOpis.Wyk, pojemnosc::Wyk);
+  p.Lista.Robocza = w;
+}
+
+bool MoznaGrac(Program& p, const Singiel& s) {
+  const Playlista& l = p.Lista;
+  if (l.NaAntenie[1] && l.NaAntenie[2]) return false;
+  return !s.Adres.empty() && FileExists(p.Dyski(), s.Adres);
+}
+
+}  // namespace
+
+WynikSingla GrajSingiel(Program& p, const Singiel& s, bool zapytaj) {
+  WynikSingla wynik;
+  Silnik* silnik = p.Odtwarzanie;
+  if (silnik == nullptr || !MoznaGrac(p, s)) return wynik;
+  if (zapytaj) {
+    wynik.Zapytano = true;
+    {
+      Zajety zajety(*silnik);
+      wynik.Odpowiedz =
+          ZapytajOEmisji(p, T("Czy wyemitować nagranie?"), s.Tytul, int32_t{s.Trwanie} * 100, 2);
+    }
+    if (wynik.Odpowiedz != kKodTak) return wynik;
+    // The engine ran on while the question was open: the players and the
+    // file are looked at again as they are now.
+    if (!MoznaGrac(p, s)) return wynik;
+  }
+  const int n = !silnik->Gra(1) ? 1 : !silnik->Gra(2) ? 2 : 0;
+  if (n == 0) return wynik;
+  // Built just before the start: the engine's ticks during the question use
+  // the working item for the playlist's own starts.
+  PrzygotujRobocza(p, s);
+  silnik->StartPozycji(n, kStartRoboczej);
+  if (silnik->Gra(n)) wynik.Odtwarzacz = n;
+  return wynik;
+}
+
+}  // namespace pelorix

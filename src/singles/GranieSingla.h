@@ -1,0 +1,33 @@
+#pragma once
+// Playing one single on a main player: the working item built from the
+// single, the timed question first when the set asks ("Zapytaj"), and the
+// start on player 1 or 2 through the playout engine. The cart keeps its
+// sequence state from the result.
+#include <cstdint>
+#include <string>
+
+namespace pelorix {
+
+class Program;
+
+struct Singiel {
+  std::string Tytul;       // title
+  std::string Adres;       // recording address, empty for an empty single
+  uint16_t Trwanie = 0;    // tenths of a second
+};
+
+struct WynikSingla {
+  bool Zapytano = false;  // the question was asked
+  int Odpowiedz = 0;      // its answer (6, 7, 8), 0 when not asked
+  int Odtwarzacz = 0;     // the player started (1 or 2), 0 when none
+};
+
+// Plays the single: nothing when players 1 and 2 are both on air or the
+// recording does not exist. With zapytaj the operator is asked "Czy
+// wyemitować nagranie?" (desk edges wait meanwhile); on "Tak" the single
+// starts on the first of players 1 and 2 whose channel is stopped, on any
+// other answer nothing starts. Without the question it starts on the first
+// of players 1 and 2 whose channel does not play.
+WynikSingla GrajSingiel(Program& p, const Singiel& s, bool zapytaj);
+
+}  // namespace pelorix
