@@ -3,9 +3,13 @@
 // setting and the crash-recovery pair.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <set>
 
 #include "app/StacjaDemo.h"
+#include "app/Studio.h"
+#include "mainwindow/TPelo.h"
+#include "support/QtApp.h"
 #include "core/CyklProgramu.h"
 #include "playlist/EngineFixture.h"
 #include "playlist/PlikMix.h"
@@ -69,6 +73,36 @@ TEST(DemoStation, RefusesAStationsOwnFolderAndRefreshesAnEarlierDemo) {
   ASSERT_TRUE(UtworzStacjeDemo(demo / "station", Hms(8, 0, 0), error)) << error;
   EXPECT_NE(ReadBytes(demo / "station" / "DEMO.MIX"), first);
   EXPECT_EQ(ReadBytes(demo / "station" / "DEMO.MIX"), ReadBytes(demo / "station" / "AWARIA.MIX"));
+}
+
+// The console as scripts/run starts it on the demo station: on air at once;
+// a screenshot of each of the four screen modes goes to the build folder.
+TEST(DemoStation, TheConsoleStartsPlayingAtOnce) {
+  QtApp();
+  TempDir dir;
+  SimulatedClock clock{TestMorning()};
+  ScriptedOperator op;
+  VirtualBackend backend{clock, 2, 8000, 10};
+  std::string error;
+  ASSERT_TRUE(UtworzStacjeDemo(dir.Path(), Hms(10, 0, 0), error)) << error;
+  Studio studio(clock, op, backend, dir.Path(), {}, nullptr);
+  ASSERT_TRUE(studio.Pokaz());
+  clock.Advance(100);
+  EXPECT_TRUE(studio.Emisja().NaAntenie(1));
+  EXPECT_EQ(studio.Prog().Lista.Nazwa, "AWARIA");
+  // Past the station jingle, well into the first song on player 2.
+  clock.Advance(20000);
+  EXPECT_TRUE(studio.Emisja().NaAntenie(2));
+  EXPECT_EQ(studio.Prog().Lista.Odtwarzacz[2].PozycjaListy, 2);
+  TPelo& w = studio.Okno();
+  const char* names[] = {"single", "dluga", "info", "wieloslad"};
+  for (int mode = 0; mode < 4; ++mode) {
+    w.Konsole().UstawTryb(mode);
+    w.TikWyswietlacza();
+    const QImage shot = w.grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(1030, 746));
+    EXPECT_TRUE(shot.save(QString::fromLatin1("demo-%1.png").arg(QString::fromLatin1(names[mode]))));
+  }
 }
 
 }  // namespace
