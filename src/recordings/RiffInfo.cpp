@@ -154,8 +154,9 @@ uint16_t WriteInfoTags(BinaryFile& f, const SygnalOpisType& opis) {
   int64_t dataPos = 0;
   const bool hasData = FindChunk(f, "data", dataSize, dataPos);
 
-  // Remove the old INFO chunk: it and what follows it are cut off, unless the
-  // audio data comes after it.
+  // Remove the old INFO chunk: as the last chunk it is cut off; with other
+  // chunks after it (the audio data, its format, cue points, tags) it is
+  // renamed JUNK, so that nothing that follows it is lost.
   int64_t at = 12;
   unsigned char h[12];
   while (f.ReadAt(at, h, 8) == 0) {
@@ -163,7 +164,8 @@ uint16_t WriteInfoTags(BinaryFile& f, const SygnalOpisType& opis) {
     if (std::memcmp(h, "LIST", 4) == 0) {
       if (f.ReadAt(at + 8, h + 8, 4) != 0) break;
       if (std::memcmp(h + 8, "INFO", 4) == 0) {
-        if (hasData && dataPos > at) {
+        const int64_t next = at + 8 + Padded(n);
+        if ((hasData && dataPos > at) || next + 8 <= f.Size()) {
           if (const uint16_t w = f.WriteAt(at, "JUNK", 4)) return w;
           at += 8 + Padded(n);
           continue;

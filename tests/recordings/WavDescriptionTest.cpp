@@ -109,19 +109,41 @@ TEST_F(WavDescriptionTest, HeaderFieldsAndThePlaybackRateRule) {
   }
 }
 
-TEST_F(WavDescriptionTest, EmptyDescriptionRemovesTheInfoChunkAndWhatFollowsIt) {
+TEST_F(WavDescriptionTest, OldInfoChunkIsCutOffWhenLastAndOtherwiseBecomesJunk) {
   const std::string audio = Audio(100);
-  const std::string oldInfo = Chunk("LIST", "INFO" + Chunk("ICMT", std::string("Stary\0", 6)));
+  const std::string infoBody = "INFO" + Chunk("ICMT", std::string("Stary\0", 6));
+  const std::string fmt = Chunk("fmt ", FmtBody(1, 2, 44100, 16));
   SygnalType s;
-  s.Adres = Put("E.WAV", CanonicalWav(audio).substr(0, 0) +
-                             Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16)) + Chunk("data", audio) + oldInfo +
-                                  Chunk("id3 ", "tail")));
+  // Last in the file: cut off, and an empty description leaves no INFO chunk.
+  s.Adres = Put("E.WAV", Riff(fmt + Chunk("data", audio) + Chunk("LIST", infoBody)));
   ReadWavDescription(Prog, s, true);
   EXPECT_EQ(s.Tytul, "Stary");
   ClearDescription(Prog.SygnalOpis);
   WriteWavDescription(Prog, s);
   ASSERT_EQ(Prog.LastIoResult, 0);
   EXPECT_EQ(Get("E.WAV"), CanonicalWav(audio));
+  // Chunks after it (tags, or even the format) stay where they are.
+  for (const std::string& after : {Chunk("id3 ", "tail"), fmt}) {
+    const bool fmtAfter = after == fmt;
+    const std::string before = fmtAfter ? "" : fmt;
+    s = SygnalType{};
+    s.Adres = Put("F.WAV", Riff(before + Chunk("data", audio) + Chunk("LIST", infoBody) + after));
+    ReadWavDescription(Prog, s, true);
+    ASSERT_EQ(Prog.LastIoResult, 0);
+    const SygnalType read = s;
+    Prog.SygnalOpis.Tyt = "Nowy";
+    WriteWavDescription(Prog, s);
+    ASSERT_EQ(Prog.LastIoResult, 0) << fmtAfter;
+    EXPECT_EQ(Get("F.WAV"), Riff(before + Chunk("data", audio) + Chunk("JUNK", infoBody) + after +
+                                 Chunk("LIST", "INFO" + Chunk("ICMT", std::string("Nowy\0", 5)))));
+    SygnalType again;
+    again.Adres = s.Adres;
+    ReadWavDescription(Prog, again, true);
+    EXPECT_EQ(again.Tytul, "Nowy");
+    EXPECT_EQ(again.FormatWAV, read.FormatWAV);
+    EXPECT_EQ(again.DanePocz, read.DanePocz);
+    EXPECT_EQ(again.DaneDlug, read.DaneDlug);
+  }
 }
 
 TEST_F(WavDescriptionTest, OddDataChunkGainsItsPadByteBeforeTheInfoChunk) {
