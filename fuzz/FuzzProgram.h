@@ -1,0 +1,127 @@
+#pragma once
+// A program for the list readers: silent operator, simulated clock, and a
+// scratch folder as drive D: in which list files are symbolic links to
+// the in-memory fuzz files, so the readers open them by logical path with
+// the extension they look at. Drive C: is left unmapped.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <system_error>
+
+#include "FuzzFile.h"
+#include "core/HeadlessOperator.h"
+#include "core/Program.h"
+#include "core/SimulatedClock.h"
+#include "playlist/Pozycja.h"
+#include "playlist/Playlista.h"
+
+namespace pelorix::fuzz {
+
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+
+class FuzzProgram {
+ public:
+  FuzzProgram() : silent_(&null_), log_(clock_), port_(log_, silent_), prog_(clock_, port_) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pelorix-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    dir_ = pattern;
+    prog_.Konfiguracja.System.Dyski.Clear('C');
+    prog_.Konfiguracja.System.Dyski.Set('D', dir_.string());
+    prog_.KatalogProgramu = "D:";
+    prog_.KatalogProgramuNatywny = dir_;
+    prog_.Konfiguracja.SetDefaults(prog_.Foldery());
+    prog_.Konfiguracja.Complete();
+  }
+  ~FuzzProgram() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  Program& Prog() { return prog_; }
+  const std::filesystem::path& Dir() const { return dir_; }
+
+  // D:\<name> as a link to the fuzz file; returns the logical path.
+  std::string Link(const std::string& name, const std::filesystem::path& target) {
+    const auto where = dir_ / name;
+    std::error_code ec;
+    std::filesystem::create_directories(where.parent_path(), ec);
+    std::filesystem::remove(where, ec);
+    std::filesystem::create_symlink(target, where, ec);
+    if (ec) std::abort();
+    std::string logical = "D:\\" + name;
+    for (char& c : logical)
+      if (c == '/') c = '\\';
+    return logical;
+  }
+
+ private:
+  SimulatedClock clock_{DataCzas{2004, 3, 7, 12, 0, 0, 0, 1}};
+  NullBuffer null_;
+  std::ostream silent_;
+  EventLog log_;  // never started: nothing is written
+  HeadlessOperator port_;
+  Program prog_;
+  std::filesystem::path dir_;
+};
+
+// What every list read must leave: a count within the table, known type
+// codes without gaps, texts within their capacities, empty slots after
+// the last item.
+inline void CheckPlaylist(const Playlista& l) {
+  if (l.Liczba < 0 || l.Liczba > kMaxPozycji) std::abort();
+  if (l.Biezaca < 0 || l.Biezaca > l.Liczba) std::abort();
+  for (int n = 1; n <= l.Liczba; ++n) {
+    const PozycjaType& it = l[n];
+    if (SlowoTypu(it.Kod()).empty()) std::abort();
+    if (it.Ide.size() > pojemnosc::Ide || it.Adr.size() > pojemnosc::Adr || it.Tyt.size() > pojemnosc::Tyt ||
+        it.Utwor.size() > pojemnosc::Utwor || it.Wyk.size() > pojemnosc::Wyk ||
+        it.Kompozytor.size() > pojemnosc::Kompozytor || it.Zak.size() > pojemnosc::Zak)
+      std::abort();
+    if (it.Emi < -1) std::abort();
+  }
+  if (l.Liczba < kMaxPozycji && l[l.Liczba + 1] != PozycjaType{}) std::abort();
+}
+
+inline std::string WithoutTrailingSpaces(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The fields the playlist file stores, as a read of the file gives them
+// back: an empty identifier is not written (the reader's default comes
+// back), a cut text loses its trailing spaces, an unset intro or outro
+// is not written, Aut is a flag, the full title is the short one.
+inline PozycjaType AsStored(const PozycjaType& it) {
+  PozycjaType s;
+  s.Typ = it.Kod();
+  s.Aut = it.Aut != 0 ? 1 : 0;
+  s.Ide = it.Ide.empty() ? std::string(kIdePusty) : WithoutTrailingSpaces(it.Ide);
+  s.Adr = WithoutTrailingSpaces(it.Adr);
+  s.Emi = it.Emi;
+  s.Trw = it.Trw;
+  s.NwP = it.NwP;
+  s.FIn = it.FIn;
+  s.NwK = it.NwK;
+  s.FOu = it.FOu;
+  s.Mix = it.Mix;
+  s.Int = it.Int < 0 ? 0 : it.Int;
+  s.Out = it.Out < 0 ? 0 : it.Out;
+  s.Wzm = it.Wzm;
+  s.Kac = it.Kac;
+  s.KFI = it.KFI;
+  s.KFO = it.KFO;
+  s.Tyt = WithoutTrailingSpaces(it.Tyt);
+  s.Wyk = WithoutTrailingSpaces(it.Wyk);
+  s.Zak = it.Zak;
+  return s;
+}
+
+}  // namespace pelorix::fuzz
