@@ -17,6 +17,8 @@
 #include "playlist/StareListy.h"
 #include "recordings/Description.h"
 #include "recordings/Descriptions.h"
+#include "recordings/TimeTexts.h"
+#include "recordings/TimeTexts.h"
 #include "recordings/WavDescription.h"
 
 using namespace pelorix;

@@ -12,6 +12,7 @@
 #include <streambuf>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "FuzzFile.h"
 #include "core/HeadlessOperator.h"
@@ -90,20 +91,35 @@ inline void CheckPlaylist(const Playlista& l) {
   if (l.Liczba < kMaxPozycji && l[l.Liczba + 1] != PozycjaType{}) std::abort();
 }
 
+// Empties the items in use (the whole table takes long to clear for every
+// input); the readers never fill a slot beyond the count.
+inline void Empty(Playlista& l) {
+  for (int n = 1; n <= l.Liczba; ++n) WyczyscPozycje(l[n]);
+  l.Liczba = l.Biezaca = l.Nastepna = 0;
+}
+
+// The items in use.
+inline std::vector<PozycjaType> Items(const Playlista& l) {
+  std::vector<PozycjaType> v;
+  for (int n = 1; n <= l.Liczba; ++n) v.push_back(l[n]);
+  return v;
+}
+
 inline std::string WithoutTrailingSpaces(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
 // The fields the playlist file stores, as a read of the file gives them
-// back: an empty identifier is not written (the reader's default comes
-// back), a cut text loses its trailing spaces, an unset intro or outro
+// back: a text loses its trailing spaces, an empty identifier is not
+// written (the reader's default comes back), an unset intro or outro
 // is not written, Aut is a flag, the full title is the short one.
 inline PozycjaType AsStored(const PozycjaType& it) {
   PozycjaType s;
   s.Typ = it.Kod();
   s.Aut = it.Aut != 0 ? 1 : 0;
-  s.Ide = it.Ide.empty() ? std::string(kIdePusty) : WithoutTrailingSpaces(it.Ide);
+  s.Ide = WithoutTrailingSpaces(it.Ide);
+  if (s.Ide.empty()) s.Ide = kIdePusty;
   s.Adr = WithoutTrailingSpaces(it.Adr);
   s.Emi = it.Emi;
   s.Trw = it.Trw;
@@ -120,7 +136,7 @@ inline PozycjaType AsStored(const PozycjaType& it) {
   s.KFO = it.KFO;
   s.Tyt = WithoutTrailingSpaces(it.Tyt);
   s.Wyk = WithoutTrailingSpaces(it.Wyk);
-  s.Zak = it.Zak;
+  s.Zak = WithoutTrailingSpaces(it.Zak);
   return s;
 }
 

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   e.CzyLista2LST = data[0] & 1;
   input.Put(data + 1, size - 1);
 
-  l.WyczyscWszystko();
+  fuzz::Empty(l);
   const PozycjaType lista[] = {
       Pozycja(kTypSND, 43'200'000, "Muzyka", "D:\\M1.WAV"),
       Pozycja(kTypREK, 43'200'000, "Reklama o 12:00", ""),

@@ -16,24 +16,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Program& p = f.Prog();
   Playlista& l = p.Lista;
   input.Put(data, size);
-  l.WyczyscWszystko();
+  fuzz::Empty(l);
   CzytajListe(p, lista, 0);
   fuzz::CheckPlaylist(l);
 
-  const Playlista first = l;
+  const std::vector<PozycjaType> first = fuzz::Items(l);
   const std::string text = TekstListyMix(p);
   written.Put(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  l.WyczyscWszystko();
+  fuzz::Empty(l);
   if (CzytajListe(p, znowu, 0) != 0) std::abort();
-  if (l.Liczba != first.Liczba) std::abort();
+  if (l.Liczba != static_cast<int>(first.size())) std::abort();
   for (int n = 1; n <= l.Liczba; ++n)
-    if (fuzz::AsStored(l[n]) != fuzz::AsStored(first[n])) std::abort();
+    if (fuzz::AsStored(l[n]) != fuzz::AsStored(first[static_cast<size_t>(n - 1)])) std::abort();
 
   // Appended after itself: the re-timing keeps every time within the day.
-  if (first.Liczba > 0 && first.Liczba < kMaxPozycji) {
+  const int count = l.Liczba;
+  if (count > 0 && count < kMaxPozycji) {
     CzytajListe(p, lista, l.Liczba);
     fuzz::CheckPlaylist(l);
-    for (int n = first.Liczba + 1; n <= l.Liczba; ++n)
+    for (int n = count + 1; n <= l.Liczba; ++n)
       if (l[n].Emi < 0 || l[n].Emi >= kDoba) std::abort();
   }
   return 0;

@@ -28,19 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   e.CzyDomyslneCzasySEL = opcje & 16;
   p.Konfiguracja.Wgrywanie.KaczkaPoziomdB = (opcje & 32) ? 6 : 0;
   input.Put(data + 1, size - 1);
-  l.WyczyscWszystko();
+  fuzz::Empty(l);
   CzytajStaraListe(p, lista, 0);
   fuzz::CheckPlaylist(l);
   PrzeliczCzasy(p, false);
   fuzz::CheckPlaylist(l);
 
-  const Playlista first = l;
+  const std::vector<PozycjaType> first = fuzz::Items(l);
   const std::string text = TekstListyMix(p);
   written.Put(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  l.WyczyscWszystko();
+  fuzz::Empty(l);
   if (CzytajListe(p, znowu, 0) != 0) std::abort();
-  if (l.Liczba != first.Liczba) std::abort();
+  if (l.Liczba != static_cast<int>(first.size())) std::abort();
   for (int n = 1; n <= l.Liczba; ++n)
-    if (fuzz::AsStored(l[n]) != fuzz::AsStored(first[n])) std::abort();
+    if (fuzz::AsStored(l[n]) != fuzz::AsStored(first[static_cast<size_t>(n - 1)])) std::abort();
   return 0;
 }

@@ -146,6 +146,25 @@ TEST_F(OlderLists, FormBEntries) {
   EXPECT_EQ(L()[8].Typ, kTypALR);
 }
 
+TEST_F(OlderLists, SecondCountsAMillisecondTimeCannotHoldAreNotNumbers) {
+  Prog.Konfiguracja.Emisja.CzyOpisyZListy = true;
+  auto snd = [](const std::string& tmix) {
+    return "TYP=SND\r\nTEMISJA=10:00:00\r\nTTRWA=03:00.000\r\nTINTRO=\r\nTMIX=" + tmix +
+           "\r\nKONIEC=\r\nID=A\r\nTYTUL=t\r\nARTYSTA=a\r\nADRES=C:\\A.WAV\r\n";
+  };
+  Read("A.PRG", "WERSJA=1\r\nPOZYCJI=3\r\n" + snd("99999999") + snd("-5") + snd("2147483"));
+  ASSERT_EQ(L().Liczba, 3);
+  EXPECT_EQ(L()[1].Mix, -1);
+  EXPECT_EQ(L()[2].Mix, -1);
+  EXPECT_EQ(L()[3].Mix, 2'147'483'000);
+  auto b = [](const std::string& i3) { return "ME=SND\r\nAH=10:00:00\r\nRT=03:00.000\r\nI3=" + i3 + "\r\nTI=t\r\nAR=a\r\nID=C:\\S.WAV\r\n"; };
+  Read("B.SEL", b("99999999") + b("-3") + b("65"));
+  ASSERT_EQ(L().Liczba, 3);
+  EXPECT_EQ(L()[1].Int, 0);
+  EXPECT_EQ(L()[2].Int, 0);
+  EXPECT_EQ(L()[3].Int, 65'000);
+}
+
 TEST_F(OlderLists, OverflowAndGarbage) {
   std::string big;
   for (int i = 0; i < 7000; ++i) big += "ME=INF\r\nAH=10:00:00\r\nRX=x\r\n";
