@@ -105,22 +105,27 @@ inline std::vector<PozycjaType> Items(const Playlista& l) {
   return v;
 }
 
-inline std::string WithoutTrailingSpaces(std::string s) {
+// A text as the file gives it back: line ends written as spaces, spaces
+// trimmed at both ends.
+inline std::string AsRead(std::string s) {
+  for (char& c : s)
+    if (c == '\r' || c == '\n') c = ' ';
   while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
+  const size_t first = s.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : s.substr(first);
 }
 
 // The fields the playlist file stores, as a read of the file gives them
-// back: a text loses its trailing spaces, an empty identifier is not
-// written (the reader's default comes back), an unset intro or outro
-// is not written, Aut is a flag, the full title is the short one.
+// back: texts as AsRead gives them, an empty identifier is not written
+// (the reader's default comes back), an unset intro or outro is not
+// written, Aut is a flag, the full title is the short one.
 inline PozycjaType AsStored(const PozycjaType& it) {
   PozycjaType s;
   s.Typ = it.Kod();
   s.Aut = it.Aut != 0 ? 1 : 0;
-  s.Ide = WithoutTrailingSpaces(it.Ide);
+  s.Ide = AsRead(it.Ide);
   if (s.Ide.empty()) s.Ide = kIdePusty;
-  s.Adr = WithoutTrailingSpaces(it.Adr);
+  s.Adr = AsRead(it.Adr);
   s.Emi = it.Emi;
   s.Trw = it.Trw;
   s.NwP = it.NwP;
@@ -134,9 +139,9 @@ inline PozycjaType AsStored(const PozycjaType& it) {
   s.Kac = it.Kac;
   s.KFI = it.KFI;
   s.KFO = it.KFO;
-  s.Tyt = WithoutTrailingSpaces(it.Tyt);
-  s.Wyk = WithoutTrailingSpaces(it.Wyk);
-  s.Zak = WithoutTrailingSpaces(it.Zak);
+  s.Tyt = AsRead(it.Tyt);
+  s.Wyk = AsRead(it.Wyk);
+  s.Zak = AsRead(it.Zak);
   return s;
 }
 

@@ -57,10 +57,16 @@ void Linia(std::string& out, std::string_view text) {
   out.append("\r\n");
 }
 
+// A value never breaks its line: a line end inside it (a title taken from a
+// recording's tags may hold one) would end the item's block early or add
+// lines of its own, so it is written as a space.
 void Klucz(std::string& out, std::string_view key, std::string_view value) {
   out.append(key);
   out.push_back('=');
+  const size_t from = out.size();
   out.append(value);
+  for (size_t i = from; i < out.size(); ++i)
+    if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
   out.append("\r\n");
 }
 

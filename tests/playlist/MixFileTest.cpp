@@ -103,6 +103,23 @@ TEST(MixFile, WrittenAndReadBackGivesTheSameItems) {
   EXPECT_EQ(f.L()[3], c);
 }
 
+TEST(MixFile, LineEndsInsideTextsDoNotBreakTheBlock) {
+  PlaylistFixture f;
+  PozycjaType a = Item(kTypSND, Hms(10, 0, 0), 1000, "A");
+  a.Tyt = "T\r\nKONIEC OPISU";
+  a.Wyk = "W\nTyp=JNG\rAdr=C:\\X.WAV";
+  f.Set({a, Item(kTypJNG, Hms(10, 0, 1), 1000, "B")});
+  ASSERT_EQ(ZapiszListe(f.Prog, f.Logical("N.MIX")), 0);
+  f.L().WyczyscWszystko();
+  ASSERT_EQ(CzytajListe(f.Prog, f.Logical("N.MIX"), 0), 0);
+  ASSERT_EQ(f.L().Liczba, 2);
+  EXPECT_EQ(f.L()[1].Typ, kTypSND);
+  EXPECT_EQ(f.L()[1].Tyt, "T  KONIEC OPISU");
+  EXPECT_EQ(f.L()[1].Wyk, "W Typ=JNG Adr=C:\\X.WAV");
+  EXPECT_EQ(f.L()[1].Adr, "");
+  EXPECT_EQ(f.L()[2].Ide, "B");
+}
+
 TEST(MixFile, ReadingRules) {
   PlaylistFixture f;
   WriteBytes(f.Dir / "R.MIX",
