@@ -85,7 +85,7 @@ int32_t CzytajCzasTrwania(std::string_view t) {
   }
   const int64_t s = Liczba(Kawalek(t, sekundy, 2));
   const int64_t ms = Milisekundy(Kawalek(t, sekundy + 3, std::string_view::npos));
-  return Zloz(0, m, s, ms, 35000);
+  return Zloz(0, m, s, ms, INT32_MAX / 60000);
 }
 
 }  // namespace pelorix

@@ -57,10 +57,16 @@ void Linia(std::string& out, std::string_view text) {
   out.append("\r\n");
 }
 
+// A value never breaks its line: a line end inside it (a title taken from a
+// recording's tags may hold one) would end the item's block early or add
+// lines of its own, so it is written as a space.
 void Klucz(std::string& out, std::string_view key, std::string_view value) {
   out.append(key);
   out.push_back('=');
+  const size_t from = out.size();
   out.append(value);
+  for (size_t i = from; i < out.size(); ++i)
+    if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
   out.append("\r\n");
 }
 
@@ -92,47 +98,71 @@ void Blok(std::string& out, const PozycjaType& it) {
 
 int LiczbaLubZero(std::string_view v) { return ParseInt(v).value_or(0); }
 
+// Key and value of a line, as the configuration file has them (text
+// before the first "=" and after it, spaces trimmed), without copying:
+// reading a long list spends most of its time here and in the
+// descriptions. False for a comment or a line without "=".
+bool PodzielLinie(std::string_view line, std::string_view& key, std::string_view& value) {
+  if (!line.empty() && line.front() == ';') return false;
+  const size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = TrimSpaces(line.substr(0, eq));
+  value = TrimSpaces(line.substr(eq + 1));
+  return true;
+}
+
+// The key in any letter case equals the upper-case name.
+bool Klucz(std::string_view key, std::string_view name) {
+  if (key.size() != name.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    const char c = key[i] >= 'a' && key[i] <= 'z' ? static_cast<char>(key[i] - 'a' + 'A') : key[i];
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
 // One key line of an item block.
-void Zastosuj(PozycjaType& it, const std::string& key, const std::string& v) {
-  if (key == "EMI") {
+void Zastosuj(PozycjaType& it, std::string_view key, std::string_view v) {
+  if (key.size() != 3) return;  // every key of a block has three letters
+  if (Klucz(key, "EMI")) {
     it.Emi = v == kIdePusty ? -1 : CzytajCzasDnia(v);
-  } else if (key == "TYP") {
+  } else if (Klucz(key, "TYP")) {
     it.Typ = TypZeSlowa(v);
-  } else if (key == "TRW") {
+  } else if (Klucz(key, "TRW")) {
     it.Trw = CzytajCzasTrwania(v);
-  } else if (key == "INT" || key == "OUT") {
+  } else if (Klucz(key, "INT") || Klucz(key, "OUT")) {
     const int32_t t = v.size() <= 2 ? LiczbaLubZero(v) : CzytajCzasTrwania(v);
-    (key == "INT" ? it.Int : it.Out) = t;
-  } else if (key == "MIX") {
+    (Klucz(key, "INT") ? it.Int : it.Out) = t;
+  } else if (Klucz(key, "MIX")) {
     it.Mix = CzytajCzasTrwania(v);
-  } else if (key == "NWP") {
+  } else if (Klucz(key, "NWP")) {
     it.NwP = CzytajCzasTrwania(v);
-  } else if (key == "FIN") {
+  } else if (Klucz(key, "FIN")) {
     it.FIn = CzytajCzasTrwania(v);
-  } else if (key == "NWK") {
+  } else if (Klucz(key, "NWK")) {
     it.NwK = CzytajCzasTrwania(v);
-  } else if (key == "FOU") {
+  } else if (Klucz(key, "FOU")) {
     it.FOu = CzytajCzasTrwania(v);
-  } else if (key == "KFI") {
+  } else if (Klucz(key, "KFI")) {
     it.KFI = CzytajCzasTrwania(v);
-  } else if (key == "KFO") {
+  } else if (Klucz(key, "KFO")) {
     it.KFO = CzytajCzasTrwania(v);
-  } else if (key == "ZAK") {
+  } else if (Klucz(key, "ZAK")) {
     it.Zak = CutTo(v, 1);
-  } else if (key == "IDE") {
+  } else if (Klucz(key, "IDE")) {
     it.Ide = CutTo(v, pojemnosc::Ide);
-  } else if (key == "TYT") {
+  } else if (Klucz(key, "TYT")) {
     it.Tyt = CutTo(v, pojemnosc::Tyt);
     it.Utwor = CutTo(v, pojemnosc::Utwor);
-  } else if (key == "WYK") {
+  } else if (Klucz(key, "WYK")) {
     it.Wyk = CutTo(v, pojemnosc::Wyk);
-  } else if (key == "ADR") {
+  } else if (Klucz(key, "ADR")) {
     it.Adr = CutTo(v, pojemnosc::Adr);
-  } else if (key == "WZM") {
+  } else if (Klucz(key, "WZM")) {
     it.Wzm = LiczbaLubZero(v);
-  } else if (key == "KAC") {
+  } else if (Klucz(key, "KAC")) {
     it.Kac = LiczbaLubZero(v);
-  } else if (key == "AUT") {
+  } else if (Klucz(key, "AUT")) {
     it.Aut = static_cast<uint8_t>(LiczbaLubZero(v));
   }
 }
@@ -177,14 +207,15 @@ int CzytajListe(Program& p, const std::string& sciezka, int first) {
   int n = first;
   TextLineReader r(native.value_or(fs::path()));
   r.SetMaxLine(kMaxDlugoscLinii);
-  std::string line, key, value;
+  std::string line;
+  std::string_view key, value;
   bool jest = r.ReadLine(line);
   while (jest && n < kMaxPozycji) {
     PozycjaType it;
     while (jest) {
       const std::string_view t = TrimSpaces(line);
       const bool koniec = t == "KONIEC OPISU" || t == "KONIEC";
-      if (!koniec && ParseKeyLine(t, key, value)) Zastosuj(it, key, value);
+      if (!koniec && PodzielLinie(t, key, value)) Zastosuj(it, key, value);
       jest = r.ReadLine(line);
       if (koniec) break;
     }

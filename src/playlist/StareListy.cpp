@@ -1,5 +1,6 @@
 #include "playlist/StareListy.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "core/CodePages.h"
@@ -62,6 +63,14 @@ int32_t CzasEmisji(const std::string& t) {
 
 int32_t CzasTrwania(const std::string& t) { return TextToTime(t, 4); }
 
+// A whole number of seconds in ms; nothing when the text is not a number
+// or not a time the playlist can hold (negative, or beyond 32 bits in ms).
+std::optional<int32_t> SekundyWMs(const std::string& t) {
+  const auto v = ParseInt(t);
+  if (!v || *v < 0 || *v > INT32_MAX / 1000) return std::nullopt;
+  return *v * 1000;
+}
+
 std::string Konwertuj(const std::string& s) { return Cp852ToMazovia(s); }
 
 void UstawKaczke(const Program& p, PozycjaType& it) {
@@ -90,7 +99,7 @@ class CzytnikStarejListy {
         it.Int = std::max(SekundyZTekstu(c_.Klucz("TINTRO")), 0);
         const std::string mix = c_.Klucz("TMIX");
         if (mix.size() > 1) {
-          if (const auto v = ParseInt(mix)) it.Mix = *v * 1000;
+          if (const auto v = SekundyWMs(mix)) it.Mix = *v;
         } else {
           it.Mix = CzasCrossDla(p_.Konfiguracja.Emisja, kTypSND);
         }
@@ -156,8 +165,7 @@ class CzytnikStarejListy {
     if (me == "SND") {
       it.Typ = kTypSND;
       it.Trw = CzasTrwania(c_.Klucz("RT"));
-      const auto intro = ParseInt(c_.Klucz("I3"));
-      it.Int = intro ? *intro * 1000 : 0;
+      it.Int = SekundyWMs(c_.Klucz("I3")).value_or(0);
       const std::string ti = c_.Klucz("TI");
       it.Ide = CutTo(ti, pojemnosc::Ide);
       it.Tyt = CutTo(Konwertuj(ti), pojemnosc::Tyt);

@@ -39,6 +39,8 @@ TEST(MixTimes, ReadingBothForms) {
       {"59:59.999", false, 3'599'999},
       {"75:00.000", false, 4'500'000},    // a long show in total minutes
       {"125:30.000", false, 7'530'000},
+      {"35791:23.647", false, INT32_MAX},  // the longest a time can be
+      {"35791:23.648", false, -1},
       {"00:60.000", false, -1},
       {"", false, -1},
       {"xx:yy.zzz", false, -1},
@@ -51,7 +53,7 @@ TEST(MixTimes, ReadingBothForms) {
   EXPECT_EQ(TekstCzasuDnia(Hms(6, 5, 4, 3)), "06:05:04.003");
   EXPECT_EQ(TekstCzasuTrwania(185'500), "03:05.500");
   EXPECT_EQ(TekstCzasuTrwania(4'500'000), "75:00.000");
-  for (int32_t v : {0, 1, 59'999, 3'599'999, 3'600'000, 5'400'123, 99'999'999})
+  for (int32_t v : {0, 1, 59'999, 3'599'999, 3'600'000, 5'400'123, 99'999'999, 2'147'483'000, INT32_MAX})
     EXPECT_EQ(CzytajCzasTrwania(TekstCzasuTrwania(v)), v) << v;
 }
 
@@ -101,6 +103,23 @@ TEST(MixFile, WrittenAndReadBackGivesTheSameItems) {
   EXPECT_EQ(f.L()[3], c);
 }
 
+TEST(MixFile, LineEndsInsideTextsDoNotBreakTheBlock) {
+  PlaylistFixture f;
+  PozycjaType a = Item(kTypSND, Hms(10, 0, 0), 1000, "A");
+  a.Tyt = "T\r\nKONIEC OPISU";
+  a.Wyk = "W\nTyp=JNG\rAdr=C:\\X.WAV";
+  f.Set({a, Item(kTypJNG, Hms(10, 0, 1), 1000, "B")});
+  ASSERT_EQ(ZapiszListe(f.Prog, f.Logical("N.MIX")), 0);
+  f.L().WyczyscWszystko();
+  ASSERT_EQ(CzytajListe(f.Prog, f.Logical("N.MIX"), 0), 0);
+  ASSERT_EQ(f.L().Liczba, 2);
+  EXPECT_EQ(f.L()[1].Typ, kTypSND);
+  EXPECT_EQ(f.L()[1].Tyt, "T  KONIEC OPISU");
+  EXPECT_EQ(f.L()[1].Wyk, "W Typ=JNG Adr=C:\\X.WAV");
+  EXPECT_EQ(f.L()[1].Adr, "");
+  EXPECT_EQ(f.L()[2].Ide, "B");
+}
+
 TEST(MixFile, ReadingRules) {
   PlaylistFixture f;
   WriteBytes(f.Dir / "R.MIX",
@@ -142,6 +161,10 @@ TEST(MixFile, AppendedListStartsWhereTheOldOneEnds) {
   EXPECT_EQ(f.L()[1].Emi, Hms(10, 0, 0));
   EXPECT_EQ(f.L()[3].Emi, Hms(11, 2, 55));
   EXPECT_EQ(f.L()[4].Emi, Hms(11, 3, 55));
+  // The old list's last mix is taken as stored, "not set" (-1) included.
+  f.Set({Item(kTypSND, Hms(11, 0, 0), 180'000, "L", -1)});
+  ASSERT_EQ(CzytajListe(f.Prog, f.Logical("N.MIX"), 1), 0);
+  EXPECT_EQ(f.L()[2].Emi, Hms(11, 3, 0, 1));
   // Past midnight the times wrap.
   f.Set({Item(kTypSND, Hms(23, 59, 0), 120'000, "L", 0)});
   ASSERT_EQ(CzytajListe(f.Prog, f.Logical("N.MIX"), 1), 0);

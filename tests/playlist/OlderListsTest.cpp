@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/CodePages.h"
 #include "playlist/ListyReklam.h"
 #include "playlist/StareListy.h"
@@ -146,6 +148,27 @@ TEST_F(OlderLists, FormBEntries) {
   EXPECT_EQ(L()[8].Typ, kTypALR);
 }
 
+TEST_F(OlderLists, SecondCountsAMillisecondTimeCannotHoldAreNotNumbers) {
+  Prog.Konfiguracja.Emisja.CzyOpisyZListy = true;
+  auto snd = [](const std::string& tmix) {
+    return "TYP=SND\r\nTEMISJA=10:00:00\r\nTTRWA=03:00.000\r\nTINTRO=\r\nTMIX=" + tmix +
+           "\r\nKONIEC=\r\nID=A\r\nTYTUL=t\r\nARTYSTA=a\r\nADRES=C:\\A.WAV\r\n";
+  };
+  Read("A.PRG", "WERSJA=1\r\nPOZYCJI=3\r\n" + snd("99999999") + snd("-5") + snd("2147483"));
+  ASSERT_EQ(L().Liczba, 3);
+  EXPECT_EQ(L()[1].Mix, -1);
+  EXPECT_EQ(L()[2].Mix, -1);
+  EXPECT_EQ(L()[3].Mix, 2'147'483'000);
+  auto b = [](const std::string& i3) {
+    return "ME=SND\r\nAH=10:00:00\r\nRT=03:00.000\r\nI3=" + i3 + "\r\nTI=t\r\nAR=a\r\nID=C:\\S.WAV\r\n";
+  };
+  Read("B.SEL", b("99999999") + b("-3") + b("65"));
+  ASSERT_EQ(L().Liczba, 3);
+  EXPECT_EQ(L()[1].Int, 0);
+  EXPECT_EQ(L()[2].Int, 0);
+  EXPECT_EQ(L()[3].Int, 65'000);
+}
+
 TEST_F(OlderLists, OverflowAndGarbage) {
   std::string big;
   for (int i = 0; i < 7000; ++i) big += "ME=INF\r\nAH=10:00:00\r\nRX=x\r\n";
@@ -154,6 +177,17 @@ TEST_F(OlderLists, OverflowAndGarbage) {
   EXPECT_NE(std::find(Operator.Shown.begin(), Operator.Shown.end(),
                       "Informacja: Brak pamięci na wczytanie całej listy ! | (Maksymalnie 6000 pozycji)"),
             Operator.Shown.end());
+  // Form A overflows the same way; unreadable durations are -1.
+  Operator.Shown.clear();
+  std::string formA = "WERSJA=1\r\nPOZYCJI=100000\r\n";
+  for (int i = 0; i < 100'000; ++i) formA += "TYP=BRK\r\nTEMISJA=25:00:00\r\nTTRWA=99:99.999\r\nINFO=b\r\n";
+  Read("BIG.PRG", formA);
+  ASSERT_EQ(L().Liczba, 6000);
+  EXPECT_EQ(L()[6000].Emi, -1);
+  EXPECT_EQ(L()[6000].Trw, -1);
+  EXPECT_EQ(std::count(Operator.Shown.begin(), Operator.Shown.end(),
+                       "Informacja: Brak pamięci na wczytanie całej listy ! | (Maksymalnie 6000 pozycji)"),
+            1);
   // Appending stops at 6000 as well.
   L().Liczba = 5999;
   Read("BIG.SEL", big, 5999);
