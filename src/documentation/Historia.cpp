@@ -53,7 +53,11 @@ void DopiszHistorie(Program& p, const std::string& linia) {
   const DataCzas d = p.Zegar.Now();
   if (!TenSamDzien(p.Hist, d)) OtworzHistorie(p);
   const auto plik = p.Dyski().Resolve(SciezkaHistorii(p, d));
-  if (plik) PiszLinie(*plik, linia);
+  // A text taken from a recording's tags may hold a line break; it would
+  // split the played item into two lines of the file.
+  std::string jednaLinia = linia;
+  std::replace_if(jednaLinia.begin(), jednaLinia.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  if (plik) PiszLinie(*plik, jednaLinia);
 }
 
 void AktualizujPostep(MIXMagnetType& m, int32_t pozycja, int32_t dlugosc) {

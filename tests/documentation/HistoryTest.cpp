@@ -39,7 +39,7 @@ TEST_F(History, FileNameAndLines) {
   EXPECT_TRUE(fs::exists(Dir / "HST" / "26_12_13.HST"));
   PozycjaType& it = Prog.Lista[1];
   it.Utwor = "Utwor";
-  it.Plyta = "Plyta";
+  it.Plyta = "Ply\r\nta";  // a line break from a tag stays inside the line
   it.Wyk = "Wyk";
   it.Kompozytor = "Kom";
   it.Autor = "Aut";
@@ -50,7 +50,7 @@ TEST_F(History, FileNameAndLines) {
   DopiszHistorie(Prog, TekstHistorii(m, Prog.Lista));
   DopiszHistorie(Prog, TekstHistorii(Player(0), Prog.Lista));  // a single: time and address only
   EXPECT_EQ(ReadBytes(Dir / "HST" / "26_12_13.HST"),
-            "10:00:05; D:\\M\\A.MP2; 95%; Utwor; Plyta; Wyk; Kom; Aut; Pro; 1999\r\n"
+            "10:00:05; D:\\M\\A.MP2; 95%; Utwor; Ply  ta; Wyk; Kom; Aut; Pro; 1999\r\n"
             "10:00:05; D:\\M\\A.MP2; \r\n");
 
   // After midnight the line goes to the new day's file.
