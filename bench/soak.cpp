@@ -1,0 +1,156 @@
+// Soak: 24 hours of automat playout on the simulated clock and a virtual
+// device that mixes everything and keeps nothing (8,000 Hz, so the day
+// takes minutes, not hours). The list is one hour's block of songs
+// crossfading over 2 s, jingles and a DJ link, looped 24 times from
+// 10:00:00 over midnight to 10:00:00 the next day. Figures: the on-air
+// clock against the sound mixed (overall, and against the item heard at
+// the end), the resident memory at hour 1 and hour 24, and every item
+// played found in the history files.
+#include <chrono>
+#include <cstdio>
+#include <set>
+
+#include "BenchSupport.h"
+#include "EngineBench.h"
+#include "audio/VirtualDevice.h"
+#include "core/CyklProgramu.h"
+#include "playlist/Silnik.h"
+
+using namespace pelorix;
+using namespace pelorix::bench;
+
+namespace {
+
+constexpr int kSoakRate = 8000;
+
+double Wall() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int main() {
+  Studio st;
+  VirtualBackend backend(st.Clock, 1, kSoakRate, 10);
+  Silnik s(st.Prog, backend);
+  PrzygotujProgram(st.Prog, s);
+
+  const auto tone = [&](const std::string& file, int32_t ms, double hz) {
+    test::WriteWav16(st.Dir / file, kSoakRate, 1, test::SineSamples(int64_t{ms} * kSoakRate / 1000, 1, kSoakRate, hz, 0.5));
+    return st.Logical(file);
+  };
+  const std::string songs[] = {tone("S1.WAV", 180'000, 300), tone("S2.WAV", 210'000, 500),
+                               tone("S3.WAV", 150'000, 700), tone("S4.WAV", 240'000, 900)};
+  const int32_t songMs[] = {180'000, 210'000, 150'000, 240'000};
+  const std::string jingle = tone("J.WAV", 10'000, 1100), dj = tone("DJ.WAV", 30'000, 1300);
+
+  // 24 one-hour blocks: songs crossfading, a jingle after every fourth song
+  // (back to back), a DJ link over the first song of each hour; the last
+  // item of each hour ends where the next hour begins.
+  const int32_t begin = 10 * 3'600'000;
+  int number = 0;
+  for (int hour = 0; hour < 24; ++hour) {
+    const int64_t hourStart = int64_t{begin} + int64_t{hour} * 3'600'000, hourEnd = hourStart + 3'600'000;
+    int64_t emi = hourStart;
+    for (int i = 0; emi < hourEnd; ++i) {
+      const bool isJingle = i % 5 == 4;
+      int32_t trw = isJingle ? 10'000 : songMs[i % 4];
+      const bool last = emi + trw >= hourEnd;
+      if (last) trw = static_cast<int32_t>(hourEnd - emi);  // cut to the hour by its new end
+      const std::string ide = "I" + std::to_string(++number);
+      PozycjaType& p = st.Add(isJingle ? kTypJNG : kTypSND, ZawinCzas(emi), isJingle ? 10'000 : songMs[i % 4], ide,
+                              isJingle ? jingle : songs[i % 4]);
+      if (last) p.NwK = trw;
+      const bool nextIsSong = !isJingle && (i + 1) % 5 != 4 && !last;
+      if (!isJingle) p.FOu = trw - 2000;
+      if (i == 0) {
+        PozycjaType& d = st.Add(kTypDJ, ZawinCzas(emi + 20'000), 30'000, "D" + std::to_string(++number), dj);
+        d.Kac = -1000;
+        d.KFI = 2000;
+        d.KFO = 28'000;
+      }
+      emi += nextIsSong ? trw - 2000 : trw;
+    }
+  }
+  st.L().Biezaca = st.L().Nastepna = 1;
+
+  int64_t startFrames = 0, lastStartFrames = 0;
+  int32_t lastStartPlanned = 0;
+  int lastStartPlayer = 0;
+  std::vector<ZdarzenieSilnika> stops;
+  int starts = 0, errors = 0;
+  s.Obserwator = [&](const ZdarzenieSilnika& z) {
+    if (z.Co == ZdarzenieSilnika::Rodzaj::Start) {
+      ++starts;
+      if (z.Odtwarzacz <= 2) {
+        lastStartFrames = backend.Record(0).FramesMixed;
+        lastStartPlanned = z.Planowany;
+        lastStartPlayer = z.Odtwarzacz;
+      }
+    }
+    if (z.Co == ZdarzenieSilnika::Rodzaj::Stop) stops.push_back(z);
+    if (z.Co == ZdarzenieSilnika::Rodzaj::Blad) ++errors;
+  };
+
+  const double w0 = Wall();
+  s.WlaczTimery(true);
+  s.TrybAutomat = true;
+  s.Play();
+  startFrames = backend.Record(0).FramesMixed;
+  const int32_t clockAtStart = s.CzasEmisji;
+  long hwm1 = 0, rss1 = 0;
+  for (int minute = 1; minute <= 24 * 60; ++minute) {
+    st.Clock.Advance(60'000);
+    if (minute == 60) {
+      hwm1 = StatusKb("VmHWM");
+      rss1 = StatusKb("VmRSS");
+    }
+  }
+  // The last second of the day, measured before the last item's end.
+  const int32_t clockAtEnd = s.CzasEmisji;
+  const int64_t mixedMs = (backend.Record(0).FramesMixed - startFrames) * 1000 / kSoakRate;
+  const int64_t heardMs = (backend.Record(0).FramesMixed - lastStartFrames) * 1000 / kSoakRate;
+  const int drivingPlayer = s.Gra(1) ? 1 : s.Gra(2) ? 2 : 0;
+  const long hwm24 = StatusKb("VmHWM"), rss24 = StatusKb("VmRSS");
+  const double wall = Wall() - w0;
+  ZakonczProgram(st.Prog, s);
+
+  int64_t clockRan = int64_t{clockAtEnd} - clockAtStart;
+  while (clockRan < 0) clockRan += kDoba;
+  if (clockRan < mixedMs - kDoba / 2) clockRan += kDoba;  // a full day on the clock
+  const int64_t drift = clockRan - mixedMs;
+  // The clock against the item heard: its plan time plus what was mixed
+  // since it started (when the item on the driving player is the last one
+  // started on players 1-2).
+  const int64_t heardDrift = int64_t{clockAtEnd} - (int64_t{lastStartPlanned} + heardMs);
+
+  // History: every list item stopped after playing in full has its line.
+  std::string history;
+  for (const auto& e : std::filesystem::directory_iterator(st.Dir.Path()))
+    if (e.path().extension() == ".HST") history += test::ReadBytes(e.path());
+  int played = 0, missing = 0;
+  for (const auto& z : stops) {
+    if (z.Pozycja <= 0 || z.Procent <= st.Prog.Konfiguracja.Emisja.ProcHST) continue;
+    ++played;
+    if (history.find("; Utwor " + z.Ide + ";") == std::string::npos) {
+      if (++missing <= 5) std::printf("  not in the history: %s (%d%%)\n", z.Ide.c_str(), z.Procent);
+    }
+  }
+  int lines = 0;
+  for (char c : history) lines += c == '\n';
+
+  std::printf("soak: 24 h of automat playout (%d items, %d starts, %d errors) in %.1f s wall (%.0fx real time)\n",
+              st.L().Liczba, starts, errors, wall, 86400.0 / wall);
+  std::printf("  on-air clock ran %.3f s, sound mixed %.3f s: drift %lld ms; ratio to one tick (50 ms) %.2f %s\n",
+              clockRan / 1000.0, mixedMs / 1000.0, static_cast<long long>(drift), std::abs(drift) / 50.0,
+              std::abs(drift) <= 50 ? "ok" : "MISSED");
+  std::printf("  on-air clock vs the item heard (player %d, driving %d): %lld ms %s\n", lastStartPlayer, drivingPlayer,
+              static_cast<long long>(heardDrift), std::abs(heardDrift) <= 50 ? "ok" : "MISSED");
+  std::printf("  peak resident memory: hour 1 %.1f MB, hour 24 %.1f MB, growth %.2f MB; ratio to 5 MB %.2f %s\n",
+              hwm1 / 1024.0, hwm24 / 1024.0, (hwm24 - hwm1) / 1024.0, (hwm24 - hwm1) / 1024.0 / 5,
+              hwm24 - hwm1 < 5 * 1024 ? "ok" : "MISSED");
+  std::printf("  resident memory     : hour 1 %.1f MB, hour 24 %.1f MB\n", rss1 / 1024.0, rss24 / 1024.0);
+  std::printf("  history: %d items played in full, %d missing from the history files (%d lines) %s\n", played, missing,
+              lines, missing == 0 && played > 0 ? "ok" : "MISSED");
+  return 0;
+}
