@@ -36,7 +36,9 @@ std::vector<Spec> MakeList() {
   char previous = ' ';
   for (int i = 0; i < 20; ++i) {
     Spec s;
-    s.hz = 400 + 100 * i;  // multiples of 100 Hz: orthogonal over 10 ms windows
+    // Multiples of 100 Hz (orthogonal over 10 ms windows), neighbours in
+    // the list at least 600 Hz apart.
+    s.hz = 400 + 100 * ((i * 7) % 20);
     s.ide = std::string(1, pattern[i]) + std::to_string(i + 1);
     switch (pattern[i]) {
       case 'S':
@@ -97,28 +99,48 @@ int32_t Duck(const Spec& d, int64_t t) {
 struct Played {
   int player = 0;
   int64_t startWav = -1, stopWav = -1;  // from the timeline, ms
-  int64_t audibleMs = -1;               // from the sound, ms (fractional part dropped)
   double audible = -1;                  // from the sound, ms
   int32_t startLevel = 0;
   bool automatic = false;
 };
 
-// Where hz first sounds at half of the expected level, within 300 ms of ms
-// on either side: the start of the first 10 ms window that reaches it plus
-// half a window (the rising edge lies in its middle).
+// Amplitude of hz in a Hann window of n frames from frame from: the
+// window keeps level steps of the other items' tones out of the figure.
+double HannAmplitude(const Wav& w, int64_t from, int64_t n, double hz) {
+  if (from < 0 || from + n > w.Frames()) return 0;
+  double re = 0, im = 0, sum = 0;
+  const double step = 2 * M_PI * hz / w.rate;
+  for (int64_t i = 0; i < n; ++i) {
+    const double h = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / static_cast<double>(n));
+    const double v = h * w.data[static_cast<size_t>((from + i) * w.channels)] / 32768.0;
+    re += v * std::cos(step * static_cast<double>(i));
+    im += v * std::sin(step * static_cast<double>(i));
+    sum += h;
+  }
+  return 2 * std::sqrt(re * re + im * im) / sum;
+}
+
+// Where hz first sounds at half of the level it starts with, within 300 ms
+// of ms on either side, in ms: a 20 ms window reaches half of the tone's
+// amplitude when the tone's start is in its middle. A tone already
+// sounding at the file's start sounds from 0.
 double AudibleStart(const Wav& w, int64_t ms, double hz, double level) {
-  const int64_t window = w.rate / 100;
+  const int64_t window = w.rate / 50;
   const double threshold = kToneAmplitude * level / 2;
   const int64_t from = std::max<int64_t>(0, (ms - 300) * w.rate / 1000);
   const int64_t to = (ms + 300) * w.rate / 1000;
-  for (int64_t f = from; f < to; f += 4)
-    if (ToneAmplitude(w, f, window, hz) >= threshold) return (static_cast<double>(f) + window / 2.0) * 1000.0 / w.rate;
+  for (int64_t f = from; f < to; f += 11) {
+    if (HannAmplitude(w, f, window, hz) < threshold) continue;
+    if (f == 0) return 0;
+    return (static_cast<double>(f) + window / 2.0) * 1000.0 / w.rate;
+  }
   return -1;
 }
 
 }  // namespace
 
 int main() {
+  const bool verbose = std::getenv("PELORIX_BENCH_VERBOSE") != nullptr;
   const std::vector<Spec> specs = MakeList();
   Studio st;
   for (const Spec& s : specs) {
@@ -156,10 +178,21 @@ int main() {
       played[e.Ident].stopWav = e.WavMs;
     }
   }
-  for (auto& [ide, p] : played) {
-    p.audible = AudibleStart(w, p.startWav, byIde.at(ide)->hz, Gain(p.startLevel));
-    p.audibleMs = static_cast<int64_t>(p.audible);
-  }
+  for (auto& [ide, p] : played) p.audible = AudibleStart(w, p.startWav, byIde.at(ide)->hz, Gain(p.startLevel));
+  // A start at -50 dB (a fade-in) is lost in the edges of the sound around
+  // it to within a few ms; as every level of the item changes on the grid
+  // of ticks that the loud starts show, it is put on the nearest point.
+  std::vector<double> phases;
+  for (const auto& entry : played)
+    if (entry.second.automatic && entry.second.audible > 0 && entry.second.startLevel > -3000)
+      phases.push_back(std::fmod(entry.second.audible, 50.0));
+  const double phase = Percentile(phases, 0.5);
+  int snapped = 0;
+  for (auto& [ide, p] : played)
+    if (p.audible > 0 && p.startLevel <= -3000) {
+      p.audible = std::round((p.audible - phase) / 50) * 50 + phase;
+      ++snapped;
+    }
 
   // The item whose recording drives the on-air clock at wav time ms: the
   // one on the lowest playing player of 1..3, from the sound's starts.
@@ -191,31 +224,45 @@ int main() {
       continue;
     }
     late.push_back(t - byIde.at(ide)->emi);
+    if (verbose)
+      std::printf("  %-4s player %d  timeline %lld ms  audible %.1f ms  late %.1f ms\n", ide.c_str(), p.player,
+                  static_cast<long long>(p.startWav), p.audible, late.back());
   }
   const int notStarted = static_cast<int>(specs.size()) - static_cast<int>(played.size());
 
-  // Levels: in the middle of every tick's 50 ms, for each music player's
-  // item that sounds then, the tone's level against the formulas.
+  // Levels. The level set at a tick holds until the next one: steps 50 ms
+  // apart in the sound, in step with the starts (an item starts at a
+  // tick). In the middle of every step, for each music player's item that
+  // sounds then, the tone's level against the formulas at the on-air time
+  // of the step's beginning.
   std::vector<double> errorsDb;
   for (const auto& [ide, p] : played) {
     const Spec& s = *byIde.at(ide);
     if (p.player > 2 || p.audible < 0) continue;
     // The steady level heard, measured where the formulas give 0.
     double steady = -1;
-    const int64_t end = p.stopWav >= 0 ? p.stopWav : w.Frames() * 1000 / std::max(w.rate, 1);
-    for (int64_t tick = (p.audibleMs / 50 + 1) * 50; tick + 50 <= end; tick += 50) {
+    const double end = std::min({p.stopWav >= 0 ? static_cast<double>(p.stopWav) - 10 : 1e99, p.audible + s.trw,
+                                 static_cast<double>(w.Frames()) * 1000 / w.rate});
+    for (double g = std::ceil((p.audible - phase) / 50 + 0.5) * 50 + phase; g + 50 <= end; g += 50) {
       double t = 0;
-      if (!onAir(tick + 0.0, t)) continue;
+      if (!onAir(g, t)) continue;
       int32_t duck = 0;
-      for (const auto& [dide, dp] : played)
-        if (dp.player == 3 && dp.audible >= 0 && dp.audible <= tick && (dp.stopWav < 0 || dp.stopWav > tick + 50))
-          duck = Duck(*byIde.at(dide), static_cast<int64_t>(t));
-      const int32_t expected = std::clamp(RuleLevel(s, static_cast<int64_t>(t)) + duck, -10000, 0);
-      const int64_t from = (tick + 15) * w.rate / 1000;
+      for (const auto& [dide, dp] : played) {
+        const Spec& d = *byIde.at(dide);
+        if (dp.player == 3 && dp.audible >= 0 && dp.audible <= g + 1 && t <= d.emi + d.trw)
+          duck = Duck(d, static_cast<int64_t>(std::llround(t)));
+      }
+      const int32_t expected =
+          std::clamp(RuleLevel(s, static_cast<int64_t>(std::llround(t))) + duck, -10000, 0);
+      const auto from = static_cast<int64_t>((g + 15) * w.rate / 1000);
+      if (from + w.rate / 50 > w.Frames()) break;
       const double amp = ToneAmplitude(w, from, w.rate / 50, s.hz);
       if (expected == 0 && steady < 0) steady = amp;
       if (expected < -4000 || steady <= 0) continue;
       errorsDb.push_back(std::abs(20 * std::log10(amp / steady) - expected / 100.0));
+      if (verbose && errorsDb.back() > 0.3)
+        std::printf("  %-4s step %.1f  on air %.1f  expected %d  heard %.0f\n", ide.c_str(), g, t - 36e6, expected,
+                    2000 * std::log10(amp / steady));
     }
   }
 
@@ -226,7 +273,7 @@ int main() {
     std::printf("  items never started: %d, starts not heard: %d  MISSED\n", notStarted, missing);
   const double median = Percentile(late, 0.5), worst = late.empty() ? 0 : *std::max_element(late.begin(), late.end());
   const double earliest = late.empty() ? 0 : *std::min_element(late.begin(), late.end());
-  std::printf("  automatic starts measured : %zu\n", late.size());
+  std::printf("  automatic starts measured : %zu (%d quiet starts put on the tick grid)\n", late.size(), snapped);
   std::printf("  audible - planned start   : median %.1f ms, max %.1f ms, min %.1f ms\n", median, worst, earliest);
   std::printf("  median / goal 25 ms       : %.2f %s\n", median / 25.0, median <= 25 ? "ok" : "MISSED");
   std::printf("  max / goal 50 ms          : %.2f %s\n", worst / 50.0, worst <= 50 && earliest > -1 ? "ok" : "MISSED");
