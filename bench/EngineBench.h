@@ -59,6 +59,7 @@ inline int Render(const std::filesystem::path& dir, const std::vector<std::strin
   std::ostringstream out, err;
   const int status = RenderCommand(args, out, err);
   std::filesystem::current_path(here);
+  if (std::getenv("PELORIX_BENCH_KEEP")) std::filesystem::copy(dir, std::getenv("PELORIX_BENCH_KEEP"), std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   if (errors) *errors = err.str();
   return status;
 }

@@ -1,6 +1,6 @@
 // Soak: 24 hours of automat playout on the simulated clock and a virtual
-// device that mixes everything and keeps nothing (8,000 Hz, so the day
-// takes minutes, not hours). The list is one hour's block of songs
+// device that mixes everything at 44,100 Hz and keeps nothing, opened
+// before the ticks start as `pelorix render` does. The list is one hour's block of songs
 // crossfading over 2 s, jingles and a DJ link, looped 24 times from
 // 10:00:00 over midnight to 10:00:00 the next day. Figures: the on-air
 // clock against the sound mixed (overall, and against the item heard at
@@ -21,7 +21,7 @@ using namespace pelorix::bench;
 
 namespace {
 
-constexpr int kSoakRate = 8000;
+constexpr int kSoakRate = 44100;
 
 double Wall() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -93,11 +93,13 @@ int main() {
   };
 
   const double w0 = Wall();
+  const auto device = backend.OpenOutput(0, kSoakRate);
   s.WlaczTimery(true);
   s.TrybAutomat = true;
   s.Play();
   startFrames = backend.Record(0).FramesMixed;
-  const int32_t clockAtStart = s.CzasEmisji;
+  // The first item's position 0 sounds at the first frame mixed from here.
+  const int32_t clockAtStart = begin;
   long hwm1 = 0, rss1 = 0;
   for (int minute = 1; minute <= 24 * 60; ++minute) {
     st.Clock.Advance(60'000);

@@ -34,6 +34,13 @@ std::vector<Spec> MakeList() {
   int32_t musicEmi = 10 * 3'600'000, musicEnd = musicEmi;
   bool fadeIn = false;
   char previous = ' ';
+  // Durations are not whole ticks, as in real lists: a few ms to 49 ms
+  // more, so the planned starts fall anywhere between two ticks.
+  uint32_t seed = 12345;
+  const auto odd = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 16) % 50);
+  };
   for (int i = 0; i < 20; ++i) {
     Spec s;
     // Multiples of 100 Hz (orthogonal over 10 ms windows), neighbours in
@@ -44,8 +51,8 @@ std::vector<Spec> MakeList() {
       case 'S':
         s.typ = kTypSND;
         s.emi = previous == 'S' || previous == 'D' ? musicEnd - 2000 : musicEnd;
-        s.trw = 12'000;
-        s.fou = 10'000;
+        s.trw = 12'000 + odd();
+        s.fou = s.trw - 2000;
         if (fadeIn) s.fin = 1500;
         fadeIn = !fadeIn;
         musicEmi = s.emi;
@@ -54,13 +61,13 @@ std::vector<Spec> MakeList() {
       case 'J':
         s.typ = kTypJNG;
         s.emi = musicEnd;
-        s.trw = 3000;
+        s.trw = 3000 + odd();
         musicEmi = s.emi;
         musicEnd = s.emi + s.trw;
         break;
       default:
         s.typ = kTypDJ;
-        s.emi = musicEmi + 3000;
+        s.emi = musicEmi + 3000 + odd();
         s.trw = 5000;
         s.kac = -1200;
         s.kfi = 1000;
@@ -219,11 +226,14 @@ int main() {
   for (const auto& [ide, p] : played) {
     if (!p.automatic) continue;
     double t = 0;
-    if (p.audible < 0 || !onAir(p.audible - 0.001, t)) {
+    // The clock a millisecond before (the item before may stop at the same
+    // tick), plus that millisecond.
+    if (p.audible < 0 || !onAir(p.audible - 1, t)) {
+      if (verbose) std::printf("  %-4s not measured: audible %.1f ms\n", ide.c_str(), p.audible);
       ++missing;
       continue;
     }
-    late.push_back(t - byIde.at(ide)->emi);
+    late.push_back(t + 1 - byIde.at(ide)->emi);
     if (verbose)
       std::printf("  %-4s player %d  timeline %lld ms  audible %.1f ms  late %.1f ms\n", ide.c_str(), p.player,
                   static_cast<long long>(p.startWav), p.audible, late.back());
