@@ -6,6 +6,7 @@
 // clock against the sound mixed (overall, and against the item heard at
 // the end), the resident memory at hour 1 and hour 24, and every item
 // played found in the history files.
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -39,10 +40,12 @@ int main() {
     test::WriteWav16(st.Dir / file, kSoakRate, 1, test::SineSamples(int64_t{ms} * kSoakRate / 1000, 1, kSoakRate, hz, 0.5));
     return st.Logical(file);
   };
-  const std::string songs[] = {tone("S1.WAV", 180'000, 300), tone("S2.WAV", 210'000, 500),
-                               tone("S3.WAV", 150'000, 700), tone("S4.WAV", 240'000, 900)};
-  const int32_t songMs[] = {180'000, 210'000, 150'000, 240'000};
-  const std::string jingle = tone("J.WAV", 10'000, 1100), dj = tone("DJ.WAV", 30'000, 1300);
+  // Lengths that are not whole ticks, as real recordings are.
+  const int32_t songMs[] = {180'013, 210'037, 150'029, 240'041};
+  const int32_t jingleMs = 10'019;
+  const std::string songs[] = {tone("S1.WAV", songMs[0], 300), tone("S2.WAV", songMs[1], 500),
+                               tone("S3.WAV", songMs[2], 700), tone("S4.WAV", songMs[3], 900)};
+  const std::string jingle = tone("J.WAV", jingleMs, 1100), dj = tone("DJ.WAV", 30'007, 1300);
 
   // 24 one-hour blocks: songs crossfading, a jingle after every fourth song
   // (back to back), a DJ link over the first song of each hour; the last
@@ -54,17 +57,17 @@ int main() {
     int64_t emi = hourStart;
     for (int i = 0; emi < hourEnd; ++i) {
       const bool isJingle = i % 5 == 4;
-      int32_t trw = isJingle ? 10'000 : songMs[i % 4];
+      int32_t trw = isJingle ? jingleMs : songMs[i % 4];
       const bool last = emi + trw >= hourEnd;
       if (last) trw = static_cast<int32_t>(hourEnd - emi);  // cut to the hour by its new end
       const std::string ide = "I" + std::to_string(++number);
-      PozycjaType& p = st.Add(isJingle ? kTypJNG : kTypSND, ZawinCzas(emi), isJingle ? 10'000 : songMs[i % 4], ide,
+      PozycjaType& p = st.Add(isJingle ? kTypJNG : kTypSND, ZawinCzas(emi), isJingle ? jingleMs : songMs[i % 4], ide,
                               isJingle ? jingle : songs[i % 4]);
       if (last) p.NwK = trw;
       const bool nextIsSong = !isJingle && (i + 1) % 5 != 4 && !last;
       if (!isJingle) p.FOu = trw - 2000;
       if (i == 0) {
-        PozycjaType& d = st.Add(kTypDJ, ZawinCzas(emi + 20'000), 30'000, "D" + std::to_string(++number), dj);
+        PozycjaType& d = st.Add(kTypDJ, ZawinCzas(emi + 20'011), 30'007, "D" + std::to_string(++number), dj);
         d.Kac = -1000;
         d.KFI = 2000;
         d.KFO = 28'000;
@@ -74,19 +77,18 @@ int main() {
   }
   st.L().Biezaca = st.L().Nastepna = 1;
 
-  int64_t startFrames = 0, lastStartFrames = 0;
-  int32_t lastStartPlanned = 0;
-  int lastStartPlayer = 0;
+  // Per player: the frames mixed and the planned time at its last start.
+  std::array<int64_t, 5> startFrames{};
+  std::array<int32_t, 5> startPlanned{};
+  std::vector<double> late;
   std::vector<ZdarzenieSilnika> stops;
   int starts = 0, errors = 0;
   s.Obserwator = [&](const ZdarzenieSilnika& z) {
     if (z.Co == ZdarzenieSilnika::Rodzaj::Start) {
       ++starts;
-      if (z.Odtwarzacz <= 2) {
-        lastStartFrames = backend.Record(0).FramesMixed;
-        lastStartPlanned = z.Planowany;
-        lastStartPlayer = z.Odtwarzacz;
-      }
+      startFrames[static_cast<size_t>(z.Odtwarzacz)] = backend.Record(0).FramesMixed;
+      startPlanned[static_cast<size_t>(z.Odtwarzacz)] = z.Planowany;
+      if (starts > 1) late.push_back(z.CzasEmisji - z.Planowany);
     }
     if (z.Co == ZdarzenieSilnika::Rodzaj::Stop) stops.push_back(z);
     if (z.Co == ZdarzenieSilnika::Rodzaj::Blad) ++errors;
@@ -97,7 +99,7 @@ int main() {
   s.WlaczTimery(true);
   s.TrybAutomat = true;
   s.Play();
-  startFrames = backend.Record(0).FramesMixed;
+  const int64_t firstFrames = backend.Record(0).FramesMixed;
   // The first item's position 0 sounds at the first frame mixed from here.
   const int32_t clockAtStart = begin;
   long hwm1 = 0, rss1 = 0;
@@ -110,9 +112,13 @@ int main() {
   }
   // The last second of the day, measured before the last item's end.
   const int32_t clockAtEnd = s.CzasEmisji;
-  const int64_t mixedMs = (backend.Record(0).FramesMixed - startFrames) * 1000 / kSoakRate;
-  const int64_t heardMs = (backend.Record(0).FramesMixed - lastStartFrames) * 1000 / kSoakRate;
-  const int drivingPlayer = s.Gra(1) ? 1 : s.Gra(2) ? 2 : 0;
+  const int64_t mixedMs = (backend.Record(0).FramesMixed - firstFrames) * 1000 / kSoakRate;
+  // The player the clock follows: the lowest playing one whose recording
+  // is not over.
+  int driving = 0;
+  for (int n = 3; n >= 1; --n)
+    if (s.Gra(n) && s.Kanal(n).Position() < s.Kanal(n).LengthMs) driving = n;
+  const int64_t heardMs = (backend.Record(0).FramesMixed - startFrames[static_cast<size_t>(driving)]) * 1000 / kSoakRate;
   const long hwm24 = StatusKb("VmHWM"), rss24 = StatusKb("VmRSS");
   const double wall = Wall() - w0;
   ZakonczProgram(st.Prog, s);
@@ -120,11 +126,12 @@ int main() {
   int64_t clockRan = int64_t{clockAtEnd} - clockAtStart;
   while (clockRan < 0) clockRan += kDoba;
   if (clockRan < mixedMs - kDoba / 2) clockRan += kDoba;  // a full day on the clock
-  const int64_t drift = clockRan - mixedMs;
+  const int64_t behind = clockRan - mixedMs;
   // The clock against the item heard: its plan time plus what was mixed
-  // since it started (when the item on the driving player is the last one
-  // started on players 1-2).
-  const int64_t heardDrift = int64_t{clockAtEnd} - (int64_t{lastStartPlanned} + heardMs);
+  // since it started.
+  const int64_t heardDrift = driving == 0 ? 0 : int64_t{clockAtEnd} - (int64_t{startPlanned[static_cast<size_t>(driving)]} + heardMs);
+  double lateSum = 0;
+  for (double d : late) lateSum += d;
 
   // History: every list item stopped after playing in full has its line.
   std::string history;
@@ -143,11 +150,13 @@ int main() {
 
   std::printf("soak: 24 h of automat playout (%d items, %d starts, %d errors) in %.1f s wall (%.0fx real time)\n",
               st.L().Liczba, starts, errors, wall, 86400.0 / wall);
-  std::printf("  on-air clock ran %.3f s, sound mixed %.3f s: drift %lld ms; ratio to one tick (50 ms) %.2f %s\n",
-              clockRan / 1000.0, mixedMs / 1000.0, static_cast<long long>(drift), std::abs(drift) / 50.0,
-              std::abs(drift) <= 50 ? "ok" : "MISSED");
-  std::printf("  on-air clock vs the item heard (player %d, driving %d): %lld ms %s\n", lastStartPlayer, drivingPlayer,
-              static_cast<long long>(heardDrift), std::abs(heardDrift) <= 50 ? "ok" : "MISSED");
+  std::printf("  on-air clock vs the sound heard at the end (player %d): %lld ms; ratio to one tick (50 ms) %.2f %s\n",
+              driving, static_cast<long long>(heardDrift), std::abs(heardDrift) / 50.0,
+              std::abs(heardDrift) <= 50 && driving > 0 ? "ok" : "MISSED");
+  std::printf("  plan against the sound: the on-air clock ran %.3f s while %.3f s were mixed (%+lld ms);\n"
+              "    the starts waited %.3f s in all for their ticks (%zu starts, mean %.1f ms)\n",
+              clockRan / 1000.0, mixedMs / 1000.0, static_cast<long long>(behind), lateSum / 1000, late.size(),
+              late.empty() ? 0 : lateSum / static_cast<double>(late.size()));
   std::printf("  peak resident memory: hour 1 %.1f MB, hour 24 %.1f MB, growth %.2f MB; ratio to 5 MB %.2f %s\n",
               hwm1 / 1024.0, hwm24 / 1024.0, (hwm24 - hwm1) / 1024.0, (hwm24 - hwm1) / 1024.0 / 5,
               hwm24 - hwm1 < 5 * 1024 ? "ok" : "MISSED");

@@ -137,7 +137,11 @@ double AudibleStart(const Wav& w, int64_t ms, double hz, double level) {
   const int64_t from = std::max<int64_t>(0, (ms - 300) * w.rate / 1000);
   const int64_t to = (ms + 300) * w.rate / 1000;
   for (int64_t f = from; f < to; f += 11) {
-    if (HannAmplitude(w, f, window, hz) < threshold) continue;
+    // A tone goes on; the click of another item's end passes: the windows
+    // up to 20 ms later must reach the threshold too.
+    if (HannAmplitude(w, f, window, hz) < threshold || HannAmplitude(w, f + window / 2, window, hz) < threshold ||
+        HannAmplitude(w, f + window, window, hz) < threshold)
+      continue;
     if (f == 0) return 0;
     return (static_cast<double>(f) + window / 2.0) * 1000.0 / w.rate;
   }
@@ -254,8 +258,10 @@ int main() {
     const double end = std::min({p.stopWav >= 0 ? static_cast<double>(p.stopWav) - 10 : 1e99, p.audible + s.trw,
                                  static_cast<double>(w.Frames()) * 1000 / w.rate});
     for (double g = std::ceil((p.audible - phase) / 50 + 0.5) * 50 + phase; g + 50 <= end; g += 50) {
+      // The clock of the tick, taken before the tick's own start.
       double t = 0;
-      if (!onAir(g, t)) continue;
+      if (!onAir(g - 1, t)) continue;
+      t += 1;
       int32_t duck = 0;
       for (const auto& [dide, dp] : played) {
         const Spec& d = *byIde.at(dide);
