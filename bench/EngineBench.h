@@ -52,6 +52,14 @@ struct Studio : test::ProgramFixture {
   void WriteList(const std::string& name) { test::WriteBytes(Dir / name, TekstListyMix(Prog)); }
 };
 
+// An item identifier: a letter and a number (built by appending, which
+// keeps GCC 12's false -Wrestrict warning on "literal" + string away).
+inline std::string Ident(char letter, int number) {
+  std::string s(1, letter);
+  s += std::to_string(number);
+  return s;
+}
+
 // Runs `pelorix render` in the folder dir, as the command line does.
 inline int Render(const std::filesystem::path& dir, const std::vector<std::string>& args, std::string* errors = nullptr) {
   const auto here = std::filesystem::current_path();

@@ -76,7 +76,7 @@ int main() {
   int items = 0;
   for (int i = 0; emi < begin + hour; ++i) {
     const Recording& r = recs[static_cast<size_t>(i % 4 == 3 ? 3 : i % 3)];
-    PozycjaType& p = st.Add(r.typ, emi, r.ms, "I" + std::to_string(i + 1), r.adr);
+    PozycjaType& p = st.Add(r.typ, emi, r.ms, Ident('I', i + 1), r.adr);
     const bool song = r.typ == kTypSND;
     if (song) p.FOu = r.ms - 2000;
     decoded.push_back(r.native);

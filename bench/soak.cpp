@@ -60,14 +60,14 @@ int main() {
       int32_t trw = isJingle ? jingleMs : songMs[i % 4];
       const bool last = emi + trw >= hourEnd;
       if (last) trw = static_cast<int32_t>(hourEnd - emi);  // cut to the hour by its new end
-      const std::string ide = "I" + std::to_string(++number);
+      const std::string ide = Ident('I', ++number);
       PozycjaType& p = st.Add(isJingle ? kTypJNG : kTypSND, ZawinCzas(emi), isJingle ? jingleMs : songMs[i % 4], ide,
                               isJingle ? jingle : songs[i % 4]);
       if (last) p.NwK = trw;
       const bool nextIsSong = !isJingle && (i + 1) % 5 != 4 && !last;
       if (!isJingle) p.FOu = trw - 2000;
       if (i == 0) {
-        PozycjaType& d = st.Add(kTypDJ, ZawinCzas(emi + 20'011), 30'007, "D" + std::to_string(++number), dj);
+        PozycjaType& d = st.Add(kTypDJ, ZawinCzas(emi + 20'011), 30'007, Ident('D', ++number), dj);
         d.Kac = -1000;
         d.KFI = 2000;
         d.KFO = 28'000;

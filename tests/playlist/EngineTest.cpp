@@ -278,6 +278,14 @@ TEST(Engine, HistoryLineOnlyWhenPlayedAndLongEnoughWithTenFieldsOrTwo) {
     f.Run(c.playMs);
     f.S->Stop(1);
     EXPECT_EQ(f.History().find("Utwor A") != std::string::npos, c.line) << c.playMs;
+    if (c.line) {
+      // Ten fields: time, address, percent, then the item's seven.
+      const std::string h = f.History();
+      size_t fields = 1;
+      for (size_t k = h.find("; "); k != std::string::npos; k = h.find("; ", k + 2)) ++fields;
+      EXPECT_EQ(fields, 10u) << h;
+      EXPECT_EQ(h.rfind("10:00:00; " + f.Logical("A.WAV") + "; 9", 0), 0u) << h;
+    }
     EXPECT_EQ(f.L()[1].Wyemitowana(), c.playMs != 10'000) << c.playMs;
   }
   // A recording not from the playlist: time and address only.
