@@ -206,16 +206,22 @@ int main() {
     }
 
   // The item whose recording drives the on-air clock at wav time ms: the
-  // one on the lowest playing player of 1..3, from the sound's starts.
+  // one on the lowest playing player of 1..3 that is not heard to its end;
+  // when every one is, the clock runs on by itself from the one heard last.
   const auto reference = [&](double ms) -> const std::pair<const std::string, Played>* {
     const std::pair<const std::string, Played>* best = nullptr;
+    const std::pair<const std::string, Played>* ended = nullptr;
     for (const auto& entry : played) {
       const Played& p = entry.second;
       if (p.player < 1 || p.player > 3 || p.audible < 0 || p.audible > ms) continue;
       if (p.stopWav >= 0 && p.stopWav <= ms) continue;
+      if (ms >= p.audible + byIde.at(entry.first)->trw) {
+        if (!ended || p.audible > ended->second.audible) ended = &entry;
+        continue;
+      }
       if (!best || p.player < best->second.player) best = &entry;
     }
-    return best;
+    return best ? best : ended;
   };
   const auto onAir = [&](double ms, double& t) {
     const auto* r = reference(ms);
