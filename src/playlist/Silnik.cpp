@@ -46,10 +46,6 @@ struct Silnik::Zajetosc {
 Silnik::Silnik(Program& p, AudioBackend& backend, Stol* stol)
     : p_(p), l_(p.Lista), stol_(stol), wyjscia_(p.Zegar, backend) {
   p_.Odtwarzanie = this;
-  timer1_ = Timer(p_.Zegar, kInterwalSilnika, [this] { Timer1Timer(); });
-  timerWyswietlacz_ = Timer(p_.Zegar, kInterwalWyswietlacza, [this] { TimerWyswietlaczTimer(); });
-  timer1_.SetEnabled(false);
-  timerWyswietlacz_.SetEnabled(false);
   timerBlokuReklam_ = Timer(p_.Zegar, kInterwalBlokuReklam, [this] { GrajBlokReklamyTimer(); });
 }
 
@@ -64,9 +60,18 @@ void Silnik::UtworzWyjscia() {
   gralPoprzednio_.fill(false);
 }
 
+// The ticks are made anew when they start: timers due at the same moment
+// fire in the order they were made, so the devices opened before (the
+// render's virtual device) mix up to the moment first, and the tick reads
+// positions that are current rather than one mixing step old.
 void Silnik::WlaczTimery(bool on) {
-  timer1_.SetEnabled(on);
-  timerWyswietlacz_.SetEnabled(on);
+  if (!on) {
+    timer1_.Reset();
+    timerWyswietlacz_.Reset();
+    return;
+  }
+  timer1_ = Timer(p_.Zegar, kInterwalSilnika, [this] { Timer1Timer(); });
+  timerWyswietlacz_ = Timer(p_.Zegar, kInterwalWyswietlacza, [this] { TimerWyswietlaczTimer(); });
 }
 
 bool Silnik::TrybAutoStop() const { return p_.TrybAutoStop; }
@@ -74,6 +79,13 @@ bool Silnik::NaAntenie(int n) const { return l_.NaAntenie[static_cast<size_t>(n)
 const MIXMagnetType& Silnik::Odtwarzacz(int n) const { return l_.Odtwarzacz[static_cast<size_t>(n)]; }
 
 bool Silnik::Gra(int n) { return wyjsciaUtworzone_ && wyjscia_.Kanal(n).Playing == 1; }
+
+// The channel has played all of its recording: its position stays at the
+// end until the channel notices and stops, up to a refill period later.
+bool Silnik::Wyczerpany(int n) {
+  TDSMixerChannel& k = wyjscia_.Kanal(n);
+  return k.LengthMs > 0 && k.Position() >= k.LengthMs;
+}
 
 int32_t Silnik::Poziom(int n) { return wyjsciaUtworzone_ ? wyjscia_.Kanal(n).Volume : 0; }
 
@@ -138,7 +150,9 @@ void Silnik::Timer1Timer() {
 void Silnik::KrokZegara() {
   bool z = false;
   for (int n = 1; n <= 3 && !z; ++n) {
-    if (!Gra(n)) continue;
+    // A recording heard to its end no longer tells the time: the clock runs
+    // on from the next player, or by itself.
+    if (!Gra(n) || Wyczerpany(n)) continue;
     CzasEmisji = static_cast<int32_t>(
         ZawinCzas(wyjscia_.Kanal(n).Position() + int64_t{l_.Odtwarzacz[static_cast<size_t>(n)].CzasZero}));
     z = true;
@@ -214,8 +228,9 @@ void Silnik::PoziomyIKaczka() {
   }
   // Each music player is set once per tick to its rule's level plus the
   // duck, and only when that differs from what the channel has.
+  // A recording heard to its end has nothing left to set a level on.
   for (int n = 1; n <= 2; ++n) {
-    if (!Gra(n)) continue;
+    if (!Gra(n) || Wyczerpany(n)) continue;
     bool ustaw = false;
     const int32_t poziom = PoziomDocelowy(n, ustaw);
     if (!ustaw) continue;

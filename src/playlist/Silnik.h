@@ -135,6 +135,7 @@ class Silnik {
   void PrzesunNastepna();
   void PominPozycje(int nr);
   bool UrzadzenieUtracone(int n);
+  bool Wyczerpany(int n);
   bool PlikIstnieje(const std::string& adr) const;
   void ZglosBlad(int odtwarzacz, const std::string& tekst, const std::string& szczegol);
   void Zglos(ZdarzenieSilnika z);

@@ -97,9 +97,10 @@ TEST(RenderCommand, TheRenderedSoundAgreesWithTheTimelineAndTheFadeFormula) {
   EXPECT_EQ(planned["B"], "10:00:03.000");
   const std::map<std::string, double> hz{{"A", 500}, {"B", 1000}, {"J", 1500}};
   for (const auto& [ide, ms] : start) {
-    // Silent before its start on the timeline, sounding after it.
-    EXPECT_LT(Amplitude(w, ms - 60, hz.at(ide)), 0.001) << ide;
-    EXPECT_GT(Amplitude(w, ms + 30, hz.at(ide)), 0.001) << ide;
+    // Silent up to its start on the timeline, sounding right after it: the
+    // device has mixed up to each tick before the tick runs.
+    EXPECT_LT(Amplitude(w, ms - 21, hz.at(ide)), 0.001) << ide;
+    EXPECT_GT(Amplitude(w, ms + 2, hz.at(ide)), 0.001) << ide;
   }
   EXPECT_NEAR(start["B"] - start["A"], 3000, 60);
   // B's fade-in: 1 s in, trunc(1000 x 5000.1 / 2000) - 5001 = -25 dB below

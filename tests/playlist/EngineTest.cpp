@@ -54,6 +54,29 @@ TEST(Engine, NextItemStartsWithinOneTickAndTheClockFollowsPlayerOne) {
   EXPECT_FALSE(f.S->TrybAutomat);
 }
 
+// A recording a fraction of a millisecond shorter than its item: its
+// position stays at its end until the channel stops itself, up to a refill
+// period later. The clock runs on meanwhile, so the next item starts within
+// a tick of its time and the clock keeps in step with the sound.
+TEST(Engine, ClockRunsOnPastARecordingThatEndsBeforeItsItem) {
+  EngineFixture f;
+  f.Begin();
+  f.Add(kTypSND, Hms(10, 0, 0), 2036, 500, "A");
+  f.Add(kTypJNG, Hms(10, 0, 2, 36), 3000, 1000, "B");
+  f.Add(kTypSND, Hms(10, 0, 5, 36), 3000, 750, "C");
+  WriteWav16(f.Dir / "A.WAV", kRate, 1, SineSamples(2036 * kRate / 1000 - 3, 1, kRate, 500, 0.5));
+  f.S->PrzelaczAutomat();
+  f.S->Play();
+  ASSERT_TRUE(f.RunUntil(3000, [&] { return f.StartOf("B") != nullptr; }));
+  EXPECT_LE(f.StartOf("B")->CzasEmisji - Hms(10, 0, 2, 36), 50);
+  EXPECT_LE(f.Clock.Elapsed(), 2036 + 60);
+  EXPECT_FALSE(f.S->NaAntenie(1));
+  // The clock and the sound agree: B's position plus its time.
+  f.Run(1000);
+  EXPECT_NEAR(f.S->CzasEmisji, Hms(10, 0, 2, 36) + f.S->Kanal(2).Position(), 10);
+  EXPECT_NEAR(f.S->CzasEmisji - Hms(10, 0, 0), f.Clock.Elapsed(), 60);
+}
+
 TEST(Engine, DjLinkOnPlayerThreeDucksBothMusicPlayersByItsDuckLevelOnce) {
   EngineFixture f;
   f.Begin();
@@ -255,6 +278,14 @@ TEST(Engine, HistoryLineOnlyWhenPlayedAndLongEnoughWithTenFieldsOrTwo) {
     f.Run(c.playMs);
     f.S->Stop(1);
     EXPECT_EQ(f.History().find("Utwor A") != std::string::npos, c.line) << c.playMs;
+    if (c.line) {
+      // Ten fields: time, address, percent, then the item's seven.
+      const std::string h = f.History();
+      size_t fields = 1;
+      for (size_t k = h.find("; "); k != std::string::npos; k = h.find("; ", k + 2)) ++fields;
+      EXPECT_EQ(fields, 10u) << h;
+      EXPECT_EQ(h.rfind("10:00:00; " + f.Logical("A.WAV") + "; 9", 0), 0u) << h;
+    }
     EXPECT_EQ(f.L()[1].Wyemitowana(), c.playMs != 10'000) << c.playMs;
   }
   // A recording not from the playlist: time and address only.
