@@ -20,6 +20,7 @@
 #include "core/SimulatedClock.h"
 #include "playlist/Pozycja.h"
 #include "playlist/Playlista.h"
+#include "playlist/PlikMix.h"
 
 namespace pelorix::fuzz {
 
@@ -143,6 +144,20 @@ inline PozycjaType AsStored(const PozycjaType& it) {
   s.Wyk = AsRead(it.Wyk);
   s.Zak = AsRead(it.Zak);
   return s;
+}
+
+// The playlist as it stands, written as a .MIX file into written and read
+// back from its logical name writtenList, gives the same items.
+inline void CheckMixRoundTrip(Program& p, FuzzFile& written, const std::string& writtenList) {
+  Playlista& l = p.Lista;
+  const std::vector<PozycjaType> first = Items(l);
+  const std::string text = TekstListyMix(p);
+  written.Put(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  Empty(l);
+  if (CzytajListe(p, writtenList, 0) != 0) std::abort();
+  if (l.Liczba != static_cast<int>(first.size())) std::abort();
+  for (int n = 1; n <= l.Liczba; ++n)
+    if (AsStored(l[n]) != AsStored(first[static_cast<size_t>(n - 1)])) std::abort();
 }
 
 }  // namespace pelorix::fuzz

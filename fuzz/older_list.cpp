@@ -34,13 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PrzeliczCzasy(p, false);
   fuzz::CheckPlaylist(l);
 
-  const std::vector<PozycjaType> first = fuzz::Items(l);
-  const std::string text = TekstListyMix(p);
-  written.Put(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  fuzz::Empty(l);
-  if (CzytajListe(p, znowu, 0) != 0) std::abort();
-  if (l.Liczba != static_cast<int>(first.size())) std::abort();
-  for (int n = 1; n <= l.Liczba; ++n)
-    if (fuzz::AsStored(l[n]) != fuzz::AsStored(first[static_cast<size_t>(n - 1)])) std::abort();
+  fuzz::CheckMixRoundTrip(p, written, znowu);
   return 0;
 }
