@@ -1,6 +1,7 @@
 // Describing 8,000 recordings (WAV files with INFO tags, MP3 files with ID3
 // tags and side files) with their texts, against the baseline of reading
-// the first 4 KiB of each of the same files.
+// the first 4 KiB of each of the same files: the WAV files, and the MP3
+// files with their side files, which a description must read as well.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -63,6 +64,7 @@ int main() {
   // The files, written through the program's own writers.
   std::vector<std::string> logical;
   std::vector<std::filesystem::path> native;
+  std::vector<std::filesystem::path> side;  // the side file of an MP3 recording, else empty
   for (int i = 0; i < kFiles; ++i) {
     const bool wav = i % 2 == 0;
     char name[32];
@@ -89,6 +91,7 @@ int main() {
     }
     logical.push_back(s.Adres);
     native.push_back(dir.Path() / name);
+    side.push_back(wav ? std::filesystem::path() : dir.Path() / (std::string(name, 6) + ".DAT"));
   }
 
   std::vector<char> buffer(4096);
@@ -97,10 +100,13 @@ int main() {
   auto baseline = [&](int kind) {
     for (size_t i = 0; i < native.size(); ++i) {
       if (kind != 2 && static_cast<int>(i % 2) != kind) continue;
-      const int fd = ::open(native[i].c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) std::abort();
-      checksum += ::read(fd, buffer.data(), buffer.size());
-      ::close(fd);
+      for (const auto* file : {&native[i], &side[i]}) {
+        if (file->empty()) continue;
+        const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) std::abort();
+        checksum += ::read(fd, buffer.data(), buffer.size());
+        ::close(fd);
+      }
     }
   };
   auto describe = [&](int kind) {
