@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/Commands.h"
+#include "app/Ekran.h"
 #include "audio/PortAudioBackend.h"
 #include "audio/VirtualDevice.h"
 #include "core/CodePages.h"
@@ -150,11 +151,12 @@ void Studio::Zakoncz() {
 }
 
 int RunWindows(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-                       !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-  if (!display) {
-    err << "pelorix: no display (DISPLAY and WAYLAND_DISPLAY are not set): running without windows, "
-           "as pelorix --headless; stop it with Ctrl+C\n";
+  const std::string noDisplay = PowodBrakuEkranu([](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  });
+  if (!noDisplay.empty()) {
+    err << "pelorix: " << noDisplay << ": running without windows, as pelorix --headless; stop it with Ctrl+C\n";
     std::vector<std::string> headless;
     for (const auto& a : args) {
       const bool config = headless.empty() && ArgumentNamesConfiguration({a}) &&
