@@ -49,9 +49,10 @@ int Dialogi::PokazDecyzja(const std::string& line1, const std::string& line2, in
 }
 
 int Dialogi::PokazPodaj(const std::string& prompt) {
-  std::string text = TekstPodaj.substr(0, 10);
+  // The box starts with the whole text; only typing is limited (to ten
+  // characters), so a longer text can be kept or shortened.
+  std::string text = TekstPodaj;
   const int code = port_.AskText(prompt, text);
-  text = text.substr(0, 10);
   if (code == kKodAkceptuj && !text.empty()) {
     TekstPodaj = text;
     zdarzenie_.Komenda(kKodAkceptuj);

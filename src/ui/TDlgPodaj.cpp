@@ -4,10 +4,30 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 #include "core/Event.h"
 
 namespace pelorix {
+
+// Typing stops at ten characters; a longer starting text may stay or be
+// shortened.
+class DziesiecZnakow : public QValidator {
+ public:
+  explicit DziesiecZnakow(QObject* parent) : QValidator(parent) {}
+  // The length of the text the box starts with.
+  void Start(qsizetype length) { dlugosc_ = length; }
+  State validate(QString& input, int&) const override {
+    // The edit has already taken the change when it asks; a text longer
+    // than ten characters may only stay as long or get shorter.
+    if (input.size() > 10 && input.size() > dlugosc_) return Invalid;
+    dlugosc_ = input.size();
+    return Acceptable;
+  }
+
+ private:
+  mutable qsizetype dlugosc_ = 0;
+};
 
 TDlgPodaj::TDlgPodaj(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Podaj"));
@@ -22,7 +42,8 @@ TDlgPodaj::TDlgPodaj(QWidget* parent) : QDialog(parent) {
   prompt_->setFont(bold);
   edit_ = new QLineEdit(this);
   edit_->setGeometry(8, 28, 353, 21);
-  edit_->setMaxLength(10);
+  limit_ = new DziesiecZnakow(edit_);
+  edit_->setValidator(limit_);
   auto* separator = new QFrame(this);
   separator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   separator->setGeometry(0, 60, 368, 2);
@@ -41,7 +62,8 @@ TDlgPodaj::TDlgPodaj(QWidget* parent) : QDialog(parent) {
 
 int TDlgPodaj::Pokaz(const QString& prompt, QString& text) {
   prompt_->setText(prompt);
-  edit_->setText(text.left(10));
+  limit_->Start(text.size());
+  edit_->setText(text);
   edit_->selectAll();
   edit_->setFocus();
   code_ = kKodOpusc;

@@ -1,6 +1,7 @@
 #pragma once
-// The one-line input box "Podaj": a bold prompt and an edit of at most 10
-// characters; "Akceptuj" with a text gives 20, otherwise 10.
+// The one-line input box "Podaj": a bold prompt and an edit that takes at
+// most 10 typed characters (a longer starting text stays whole);
+// "Akceptuj" with a text gives 20, otherwise 10.
 #include <QDialog>
 
 class QLabel;
@@ -8,6 +9,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace pelorix {
+
+class DziesiecZnakow;
 
 class TDlgPodaj : public QDialog {
   Q_OBJECT
@@ -26,6 +29,7 @@ class TDlgPodaj : public QDialog {
  private:
   QLabel* prompt_;
   QLineEdit* edit_;
+  DziesiecZnakow* limit_;
   QPushButton* cancel_;
   QPushButton* accept_;
   int code_ = 10;

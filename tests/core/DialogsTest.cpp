@@ -48,12 +48,14 @@ TEST_F(DialogsFixture, DecisionCodesLandInTheEvent) {
   EXPECT_EQ(op.Shown[2], "Decyzja3: a | b");
 }
 
-TEST_F(DialogsFixture, InputBoxKeepsTenCharactersAndEmptyMeansCancel) {
-  dlg.TekstPodaj = "start";
-  op.Say(kKodAkceptuj, "abcdefghijklmn");
+TEST_F(DialogsFixture, InputBoxTakesTheWholeTextAndEmptyMeansCancel) {
+  // Only typing is limited to ten characters (by the window); a longer
+  // starting text is shown whole and what is accepted is taken whole.
+  dlg.TekstPodaj = "starting text";
+  op.Say(kKodAkceptuj, "abcdefghijk");
   EXPECT_EQ(dlg.PokazPodaj("Nazwa"), kKodAkceptuj);
-  EXPECT_EQ(dlg.TekstPodaj, "abcdefghij");
-  EXPECT_EQ(op.Shown[0], "Podaj: Nazwa | start");
+  EXPECT_EQ(dlg.TekstPodaj, "abcdefghijk");
+  EXPECT_EQ(op.Shown[0], "Podaj: Nazwa | starting text");
   op.Say(kKodAkceptuj, "");
   EXPECT_EQ(dlg.PokazPodaj("Nazwa"), kKodOpusc);
   EXPECT_EQ(dlg.TekstPodaj, "");

@@ -224,10 +224,11 @@ TEST_F(KatalogFixture, RenameKeepsTheExtensionWithinTwelveCharacters) {
   f.Operator.Say(kKodAkceptuj, "..");
   kat.Wykonaj(kKatZmien);
   EXPECT_TRUE(std::filesystem::exists(f.Dir / "r" / "a.wav"));
-  // The input box takes ten characters; with the extension the name is cut to twelve.
+  // An eleven-letter name (a longer one shortened in the box) keeps only the
+  // dot of the extension: the name is cut to twelve characters.
   f.Operator.Say(kKodAkceptuj, "abcdefghijk");
   kat.Wykonaj(kKatZmien);
-  EXPECT_TRUE(std::filesystem::exists(f.Dir / "r" / "abcdefghij.w"));
+  EXPECT_TRUE(std::filesystem::exists(f.Dir / "r" / "abcdefghijk."));
   EXPECT_FALSE(std::filesystem::exists(f.Dir / "r" / "a.wav"));
 }
 

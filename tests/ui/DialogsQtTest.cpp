@@ -69,17 +69,42 @@ TEST_F(QtDialogs, DecisionButtonsByVariantEnterAndEsc) {
   EXPECT_EQ(dlg.PokazDecyzja("a", "b", 3), kKodOpusc);
 }
 
-TEST_F(QtDialogs, InputBoxTakesTenCharacters) {
+// Types text into a widget key by key, as the keyboard would.
+void Type(QWidget* w, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+  }
+}
+
+void Backspace(QWidget* w) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
+
+TEST_F(QtDialogs, InputBoxTakesTenTypedCharacters) {
   TDlgPodaj& p = op.Podaj();
   EXPECT_EQ(p.size(), QSize(368, 95));
   dlg.TekstPodaj = "stara";
   Then([&] {
     EXPECT_EQ(p.Pole()->text(), QStringLiteral("stara"));
-    p.Pole()->setText(QStringLiteral("zażółć gęślą jaźń"));
+    p.Pole()->clear();
+    Type(p.Pole(), QStringLiteral("zażółć gęślą jaźń"));
     p.Akceptuj()->click();
   });
   EXPECT_EQ(dlg.PokazPodaj("Nazwa"), kKodAkceptuj);
   EXPECT_EQ(dlg.TekstPodaj, T("zażółć gęś"));
+  // A longer starting text is shown whole; it can be shortened, not lengthened.
+  dlg.TekstPodaj = "abcdefghijkl";
+  Then([&] {
+    EXPECT_EQ(p.Pole()->text(), QStringLiteral("abcdefghijkl"));
+    p.Pole()->end(false);
+    Type(p.Pole(), QStringLiteral("m"));
+    Backspace(p.Pole());
+    p.Akceptuj()->click();
+  });
+  EXPECT_EQ(dlg.PokazPodaj("Nazwa"), kKodAkceptuj);
+  EXPECT_EQ(dlg.TekstPodaj, "abcdefghijk");
   Then([&] {
     p.Pole()->clear();
     p.Akceptuj()->click();
