@@ -48,11 +48,11 @@ int Dialogi::PokazDecyzja(const std::string& line1, const std::string& line2, in
   return code;
 }
 
-int Dialogi::PokazPodaj(const std::string& prompt) {
+int Dialogi::PokazPodaj(const std::string& prompt, bool haslo) {
   // The box starts with the whole text; only typing is limited (to ten
   // characters), so a longer text can be kept or shortened.
   std::string text = TekstPodaj;
-  const int code = port_.AskText(prompt, text);
+  const int code = haslo ? port_.AskSecret(prompt, text) : port_.AskText(prompt, text);
   if (code == kKodAkceptuj && !text.empty()) {
     TekstPodaj = text;
     zdarzenie_.Komenda(kKodAkceptuj);

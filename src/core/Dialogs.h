@@ -30,7 +30,8 @@ class Dialogi {
   int PokazDecyzja(const std::string& line1, const std::string& line2, int variant);
   // The input box starting with TekstPodaj; 20 with the text accepted in
   // TekstPodaj, or 10 with TekstPodaj emptied.
-  int PokazPodaj(const std::string& prompt);
+  // haslo: a password, whose typed characters are not shown.
+  int PokazPodaj(const std::string& prompt, bool haslo = false);
   // Asks for a new file name in folder; an existing file is overwritten only
   // when the operator says so. Returns 20 with name set, or 10.
   int PodajNazweZbioru(const DriveMap& drives, const std::string& prompt, const std::string& folder,

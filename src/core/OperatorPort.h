@@ -48,9 +48,11 @@ class OperatorPort {
   // Decision box; variant 2 "Tak"/"Nie", 3 adds "Opuść", 4 adds "Tak Wsz.".
   // Returns the command code of the button: 6, 7, 8 or 10.
   virtual int AskDecision(const std::string& line1, const std::string& line2, int variant) = 0;
-  // Input box: the edit starts with text (at most 10 characters taken);
+  // Input box: the edit starts with text (at most 10 characters typed);
   // returns 20 with the accepted text in text, or 10.
   virtual int AskText(const std::string& prompt, std::string& text) = 0;
+  // The same for a password: what is typed is not shown.
+  virtual int AskSecret(const std::string& prompt, std::string& text) { return AskText(prompt, text); }
   // The platform's plain message box (sound input device errors).
   virtual void ShowPlainMessage(const std::string& text) = 0;
   // One short audible signal (the PC speaker's beep). Without a speaker,

@@ -42,8 +42,11 @@ bool HasloPoprawne(const NastawyProgramu& nastawy, const std::string& typed) {
 bool ZamekNastaw(Dialogi& dialogi, const NastawyProgramu& nastawy) {
   if (!nastawy.HasloINIJest) return true;
   dialogi.TekstPodaj.clear();
-  if (dialogi.PokazPodaj(T("Podaj hasło dostępu")) != kKodAkceptuj) return false;
-  return HasloPoprawne(nastawy, dialogi.TekstPodaj);
+  if (dialogi.PokazPodaj(T("Podaj hasło dostępu"), true) != kKodAkceptuj) return false;
+  // The typed password does not stay in the shared text of the input box.
+  const bool ok = HasloPoprawne(nastawy, dialogi.TekstPodaj);
+  dialogi.TekstPodaj.clear();
+  return ok;
 }
 
 void EmisjaMix::SetDefaults(const std::string& katalogProgramu) {

@@ -55,6 +55,13 @@ int QtOperator::AskText(const std::string& prompt, std::string& text) {
   return code;
 }
 
+int QtOperator::AskSecret(const std::string& prompt, std::string& text) {
+  QString value = Q(text);
+  const int code = input_->Pokaz(Q(prompt), value, true);
+  text = Cp(value);
+  return code;
+}
+
 void QtOperator::ShowPlainMessage(const std::string& text) {
   QMessageBox::warning(owner_, QStringLiteral("Pelorix"), Q(text));
 }

@@ -25,6 +25,7 @@ class QtOperator : public OperatorPort {
   void ShowInfo(const std::string& line1, const std::string& line2) override;
   int AskDecision(const std::string& line1, const std::string& line2, int variant) override;
   int AskText(const std::string& prompt, std::string& text) override;
+  int AskSecret(const std::string& prompt, std::string& text) override;
   void ShowPlainMessage(const std::string& text) override;
   void Beep() override;
   void ProgressShow(const std::string& text, bool interruptButton, bool gauge1, bool gauge2) override;

@@ -60,7 +60,8 @@ TDlgPodaj::TDlgPodaj(QWidget* parent) : QDialog(parent) {
   });
 }
 
-int TDlgPodaj::Pokaz(const QString& prompt, QString& text) {
+int TDlgPodaj::Pokaz(const QString& prompt, QString& text, bool haslo) {
+  edit_->setEchoMode(haslo ? QLineEdit::Password : QLineEdit::Normal);
   prompt_->setText(prompt);
   limit_->Start(text.size());
   edit_->setText(text);
@@ -69,6 +70,7 @@ int TDlgPodaj::Pokaz(const QString& prompt, QString& text) {
   code_ = kKodOpusc;
   exec();
   text = code_ == kKodAkceptuj ? edit_->text() : QString();
+  edit_->clear();
   return code_;
 }
 

@@ -20,7 +20,8 @@ class TDlgPodaj : public QDialog {
 
   // Shows the box modally with the edit starting at text; returns 20 with
   // the accepted text in text, or 10 with text emptied.
-  int Pokaz(const QString& prompt, QString& text);
+  // haslo: the typed characters are shown as dots.
+  int Pokaz(const QString& prompt, QString& text, bool haslo = false);
 
   QLineEdit* Pole() const { return edit_; }
   QPushButton* Akceptuj() const { return accept_; }

@@ -213,6 +213,8 @@ TEST(Settings, SettingsLockComparesThePasswordExactly) {
   op.Say(kKodAkceptuj, "TARV");
   EXPECT_TRUE(ZamekNastaw(dlg, n));
   EXPECT_EQ(op.Shown[0], "Podaj: Podaj hasło dostępu");  // the field starts empty
+  EXPECT_EQ(op.Secrets.size(), 3u);                       // typed unseen
+  EXPECT_EQ(dlg.TekstPodaj, "");                          // and not kept
   EXPECT_EQ(op.Shown.size(), 3u);                        // no message after a wrong text
   n.HasloINIJest = false;
   EXPECT_TRUE(ZamekNastaw(dlg, n));

@@ -31,6 +31,7 @@ class ScriptedOperator : public OperatorPort {
   // Everything shown, one entry per box: "Błąd: line1 | line2" and the like.
   std::vector<std::string> Shown;
   std::vector<int> Gauge1, Gauge2;
+  std::vector<std::string> Secrets;  // prompts of the password boxes
   bool ProgressVisible = false;
 
   void Say(int code, const std::string& text = std::string()) { Script.push_back({code, text}); }
@@ -51,6 +52,10 @@ class ScriptedOperator : public OperatorPort {
     Script.pop_front();
     if (a.Code == kKodAkceptuj) text = Utf8ToCp1250(a.Text);
     return a.Code;
+  }
+  int AskSecret(const std::string& prompt, std::string& text) override {
+    Secrets.push_back(prompt);
+    return AskText(prompt, text);
   }
   void ShowPlainMessage(const std::string& text) override { Record("Komunikat", text, ""); }
   void Beep() override { Shown.push_back("Sygnał"); }

@@ -105,6 +105,22 @@ TEST_F(QtDialogs, InputBoxTakesTenTypedCharacters) {
   });
   EXPECT_EQ(dlg.PokazPodaj("Nazwa"), kKodAkceptuj);
   EXPECT_EQ(dlg.TekstPodaj, "abcdefghijk");
+  // A password is typed unseen and does not stay in the box.
+  dlg.TekstPodaj.clear();
+  Then([&] {
+    EXPECT_EQ(p.Pole()->echoMode(), QLineEdit::Password);
+    Type(p.Pole(), QStringLiteral("TARV"));
+    p.Akceptuj()->click();
+  });
+  EXPECT_EQ(dlg.PokazPodaj("Podaj hasło dostępu", true), kKodAkceptuj);
+  EXPECT_EQ(dlg.TekstPodaj, "TARV");
+  EXPECT_EQ(p.Pole()->text(), QString());
+  dlg.TekstPodaj = "jawny";
+  Then([&] {
+    EXPECT_EQ(p.Pole()->echoMode(), QLineEdit::Normal);
+    p.Akceptuj()->click();
+  });
+  EXPECT_EQ(dlg.PokazPodaj("Nazwa"), kKodAkceptuj);
   Then([&] {
     p.Pole()->clear();
     p.Akceptuj()->click();
