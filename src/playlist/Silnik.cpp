@@ -376,6 +376,10 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
   const EmisjaMix& e = p_.Konfiguracja.Emisja;
   const PozycjaType w = l_.Robocza;
   MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
+  // A player whose channel has ended on its own, before the display tick
+  // saw it, still holds its item: stop it first, so that the item gets its
+  // stop event, history line and emission mark.
+  if (NaAntenie(n) && !Gra(n)) ZatrzymajOdtwarzacz(n);
 
   // Fill the player from the item.
   const int pozycjaListy = m.PozycjaListy;

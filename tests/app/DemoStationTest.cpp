@@ -9,6 +9,7 @@
 #include "app/StacjaDemo.h"
 #include "app/Studio.h"
 #include "mainwindow/TPelo.h"
+#include "support/KeepCurrentPath.h"
 #include "support/QtApp.h"
 #include "core/CyklProgramu.h"
 #include "playlist/EngineFixture.h"
@@ -78,6 +79,7 @@ TEST(DemoStation, RefusesAStationsOwnFolderAndRefreshesAnEarlierDemo) {
 // The console as scripts/run starts it on the demo station: on air at once;
 // a screenshot of each of the four screen modes goes to the build folder.
 TEST(DemoStation, TheConsoleStartsPlayingAtOnce) {
+  KeepCurrentPath keepCwd;
   QtApp();
   TempDir dir;
   SimulatedClock clock{TestMorning()};

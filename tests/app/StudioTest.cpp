@@ -8,6 +8,7 @@
 #include "audio/VirtualDevice.h"
 #include "mainwindow/TPelo.h"
 #include "playlist/Silnik.h"
+#include "support/KeepCurrentPath.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 // The whole console on the simulated clock and a virtual sound device.
 struct StudioFixture : ::testing::Test {
+  test::KeepCurrentPath keepCwd;  // first: restored after the studio has ended
   QApplication& app = test::QtApp();
   test::TempDir dir;
   SimulatedClock clock{test::TestMorning()};

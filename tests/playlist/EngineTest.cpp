@@ -263,6 +263,28 @@ TEST(Engine, StopAllWritesUpToThreeHistoryLinesAndLeavesAutomat) {
   EXPECT_EQ(f.S->CzasEmisji, c);
 }
 
+TEST(Engine, APlayerWhoseChannelEndedUnseenGetsItsStopBeforeItIsLoadedAgain) {
+  EngineFixture f;
+  f.Begin(kEmisja + "ProcHST=1\r\nTHST=1\r\n");
+  f.Add(kTypSND, Hms(10, 0, 0), 5'000, 500, "A");
+  f.Add(kTypSND, Hms(10, 0, 5), 5'000, 750, "B");
+  f.S->Play();
+  f.Run(4000);
+  ASSERT_TRUE(f.S->NaAntenie(1));
+  // The channel ends on its own and the next item starts before the display
+  // tick has seen the end: player 1 is free and takes it.
+  f.S->Kanal(1).Stop();
+  f.S->StartPozycji(0, kStartNastepnej);
+  EXPECT_EQ(f.S->Odtwarzacz(1).PozycjaListy, 2);
+  // The item it played still gets its stop: event, history line, mark.
+  const auto stops = f.Of(ZdarzenieSilnika::Rodzaj::Stop, 1);
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_EQ(stops[0].Ide, "A");
+  EXPECT_NE(f.History().find("Utwor A"), std::string::npos);
+  EXPECT_TRUE(f.L()[1].Wyemitowana());
+  EXPECT_TRUE(f.S->NaAntenie(1));
+}
+
 TEST(Engine, HistoryLineOnlyWhenPlayedAndLongEnoughWithTenFieldsOrTwo) {
   struct Case {
     int playMs;
