@@ -113,7 +113,7 @@ bool Silnik::PlikIstnieje(const std::string& adr) const { return !adr.empty() &&
 void Silnik::Zglos(ZdarzenieSilnika z) {
   if (!Obserwator) return;
   z.ZegarMs = p_.Zegar.CzasDnia();
-  z.CzasEmisji = CzasEmisji;
+  if (z.CzasEmisji < 0) z.CzasEmisji = CzasEmisji;
   Obserwator(z);
 }
 
@@ -430,6 +430,7 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
   wstrzymajDo_ = 0;
 
   l_.NaAntenie[static_cast<size_t>(n)] = true;
+  const bool zegarBiegl = ZegarBiegnie;
   ZegarBiegnie = true;
   gralPoprzednio_[static_cast<size_t>(n)] = false;
   if (w.Kod() == kTypREK && !TrybAutomat) {
@@ -451,6 +452,9 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
   z.Ide = w.Ide;
   z.Planowany = w.Emi < 0 ? -1 : ZawinCzas(int64_t{w.Emi} + w.NwP);
   z.Poziom = wyjscia_.Kanal(n).Volume;
+  // A start that sets the stopped on-air clock going: the clock starts at
+  // the item's planned start, where its next tick will find it.
+  if (!zegarBiegl && z.Planowany >= 0) z.CzasEmisji = z.Planowany;
   Zglos(z);
 
   if ((rodzaj == kStartBiezacej || rodzaj == kStartNastepnej) && !ZnacznikStartuStolu) PrzesunNastepna();

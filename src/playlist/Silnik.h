@@ -35,7 +35,7 @@ struct ZdarzenieSilnika {
   enum class Rodzaj { Start, Stop, Poziom, Blad };
   Rodzaj Co = Rodzaj::Start;
   int64_t ZegarMs = 0;       // wall clock (the clock port), ms since midnight of its day
-  int32_t CzasEmisji = 0;    // the on-air clock at that moment
+  int32_t CzasEmisji = -1;   // the on-air clock at that moment (set by the engine)
   int Odtwarzacz = 0;        // 1..4
   int Pozycja = 0;           // playlist number, 0 when not from the playlist
   uint8_t Typ = 0;           // type code of the item

@@ -82,7 +82,7 @@ TEST(RenderCommand, TheRenderedSoundAgreesWithTheTimelineAndTheFadeFormula) {
   std::getline(tl, line);
   EXPECT_EQ(line, "wav_ms\twall\ton_air\tevent\tplayer\titem\ttype\tident\tplanned\tlevel");
   std::map<std::string, int64_t> start;
-  std::map<std::string, std::string> planned;
+  std::map<std::string, std::string> planned, onAir;
   while (std::getline(tl, line)) {
     std::vector<std::string> c;
     std::istringstream ls(line);
@@ -91,10 +91,14 @@ TEST(RenderCommand, TheRenderedSoundAgreesWithTheTimelineAndTheFadeFormula) {
     if (c[3] == "start") {
       start[c[7]] = std::stoll(c[0]);
       planned[c[7]] = c[8];
+      onAir[c[7]] = c[2];
     }
   }
   ASSERT_EQ(start.size(), 3u);
   EXPECT_EQ(planned["B"], "10:00:03.000");
+  // The first start sets the on-air clock going at its planned time.
+  EXPECT_EQ(onAir["A"], "10:00:00.000");
+  EXPECT_EQ(onAir["B"].substr(0, 8), "10:00:03");
   const std::map<std::string, double> hz{{"A", 500}, {"B", 1000}, {"J", 1500}};
   for (const auto& [ide, ms] : start) {
     // Silent up to its start on the timeline, sounding right after it: the
