@@ -25,12 +25,15 @@ QtOperator::QtOperator(QWidget* owner)
       info_(std::make_unique<TDlgKomunikat>(TDlgKomunikat::Rodzaj::Info, owner)),
       decision_(std::make_unique<TDlgKomunikat>(TDlgKomunikat::Rodzaj::Decyzja, owner)),
       input_(std::make_unique<TDlgPodaj>(owner)),
+      about_(std::make_unique<TDlgAutor>(owner)),
       progress_(std::make_unique<TDlgStan>(owner)),
       itemCode_(std::make_unique<TDlgKod>(owner)),
       timedDecision_(std::make_unique<TDlgDecyzjaCzas>(owner)),
       owner_(owner) {}
 
 QtOperator::~QtOperator() = default;
+
+void QtOperator::ShowAbout() { about_->exec(); }
 
 void QtOperator::ShowError(const std::string& line1, const std::string& line2) {
   error_->UstawLinie(Q(line1), Q(line2));

@@ -10,6 +10,7 @@ class QWidget;
 
 namespace pelorix {
 
+class TDlgAutor;
 class TDlgDecyzjaCzas;
 class TDlgKod;
 class TDlgKomunikat;
@@ -52,6 +53,9 @@ class QtOperator : public OperatorPort {
   TDlgKomunikat& Info() { return *info_; }
   TDlgKomunikat& Decyzja() { return *decision_; }
   TDlgPodaj& Podaj() { return *input_; }
+  TDlgAutor& Autor() { return *about_; }
+  // The about box "Informacja o programie", modal.
+  void ShowAbout();
   TDlgStan& Stan() { return *progress_; }
   TDlgKod& Kod() { return *itemCode_; }
   TDlgDecyzjaCzas& DecyzjaCzas() { return *timedDecision_; }
@@ -59,6 +63,7 @@ class QtOperator : public OperatorPort {
  private:
   std::unique_ptr<TDlgKomunikat> error_, info_, decision_;
   std::unique_ptr<TDlgPodaj> input_;
+  std::unique_ptr<TDlgAutor> about_;
   std::unique_ptr<TDlgStan> progress_;
   std::unique_ptr<TDlgKod> itemCode_;
   std::unique_ptr<TDlgDecyzjaCzas> timedDecision_;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "core/CodePages.h"
 #include "core/Dialogs.h"
+#include "core/Identity.h"
 #include "support/QtApp.h"
 #include "ui/QtOperator.h"
 #include "ui/TDlgKomunikat.h"
@@ -35,6 +37,22 @@ struct QtDialogs : ::testing::Test {
   Zdarzenie event;
   Dialogi dlg{op, event};
 };
+
+TEST_F(QtDialogs, AboutBoxShowsNameVersionAndDateAndClosesWithOpusc) {
+  TDlgAutor& a = op.Autor();
+  EXPECT_EQ(a.windowTitle(), QStringLiteral("Informacja o programie"));
+  QStringList texts;
+  for (const QLabel* l : a.findChildren<QLabel*>()) texts << l->text();
+  for (const char* t : {"Nazwa:", "Wersja:", "Data utworzenia:", kNazwaProgramu, kWersja, kDataUtworzenia})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+  Then([&] {
+    EXPECT_TRUE(a.isVisible());
+    for (QPushButton* b : a.findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("Opuść")) b->click();
+  });
+  op.ShowAbout();
+  EXPECT_FALSE(a.isVisible());
+}
 
 TEST_F(QtDialogs, ErrorBoxShowsTheTableTextAndCloses) {
   EXPECT_EQ(op.Blad().windowTitle(), QStringLiteral("Błąd"));
