@@ -1,6 +1,8 @@
 // pelorix devices and pelorix play, run as the operator runs them.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -34,6 +36,7 @@ Wynik Pelorix(const std::string& args, const test::TempDir& dir) {
 TEST(PlayCommand, RefusesWhatItCannotPlay) {
   test::TempDir dir;
   test::WriteBytes(dir / "junk.wav", "not a sound file at all");
+  ASSERT_TRUE(test::WriteWav16(dir / "short.wav", 8000, 1, test::SineSamples(8000, 1, 8000, 440, 0.3)));
   struct Case {
     std::string args;
     int status;
@@ -45,6 +48,7 @@ TEST(PlayCommand, RefusesWhatItCannotPlay) {
       {"play a.wav --device 99", 2, "there is no output device 99"},
       {"play " + (dir / "missing.wav").string(), 1, "The system cannot find the file specified."},
       {"play " + (dir / "junk.wav").string(), 1, "The media type of this file is not recognized."},
+      {"play " + (dir / "short.wav").string() + " --from 1000", 2, "is only 1000 ms long"},
   };
   for (const Case& c : cases) {
     const Wynik r = Pelorix(c.args, dir);
@@ -69,6 +73,9 @@ TEST(PlayCommand, PlaysOnTheSoundServerAndListsDevices) {
   EXPECT_NE(list.Out.find("Output devices"), std::string::npos);
   EXPECT_NE(list.Out.find("  0  Default output"), std::string::npos) << list.Out;
   EXPECT_NE(list.Out.find("Input devices"), std::string::npos);
+  // Each device with its host API, channels and default rate.
+  EXPECT_TRUE(std::regex_search(list.Out, std::regex(R"(\n  0  Default output \(.*\)  \[.+, \d+ channels?, \d+ Hz\]\n)")))
+      << list.Out;
 
   ASSERT_TRUE(test::WriteWav16(dir / "tone.wav", 44100, 1, test::SineSamples(44100 * 3, 1, 44100, 1000, 0.3)));
   const Wynik play = Pelorix("play " + (dir / "tone.wav").string() + " --from 1500 --device 0", dir);
@@ -76,6 +83,11 @@ TEST(PlayCommand, PlaysOnTheSoundServerAndListsDevices) {
   EXPECT_NE(play.Out.find("Playing "), std::string::npos) << play.Out;
   EXPECT_NE(play.Out.find("(00:03.000)"), std::string::npos) << play.Out;
   EXPECT_NE(play.Out.find("\n00:0"), std::string::npos) << play.Out;  // a position line
+  // Every position printed lies in the part played, from 1.5 s on.
+  std::smatch m;
+  for (std::string rest = play.Out; std::regex_search(rest, m, std::regex(R"(\n00:(\d\d)\.(\d\d\d)\n)"));
+       rest = m.suffix().str().insert(0, "\n"))
+    EXPECT_GE(std::stoi(m[1]) * 1000 + std::stoi(m[2]), 1500) << play.Out;
   EXPECT_NE(play.Out.find("End\n"), std::string::npos) << play.Out;
   if (lock >= 0) ::close(lock);
 }

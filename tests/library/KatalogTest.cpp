@@ -221,9 +221,13 @@ TEST_F(KatalogFixture, RenameKeepsTheExtensionWithinTwelveCharacters) {
   kat.Wykonaj(kKatZmien);
   EXPECT_EQ(f.Operator.Shown.back(), "Błąd: Zbiór o tej nazwie już istnieje |  (b.wav)");
   EXPECT_EQ(f.Operator.Shown[f.Operator.Shown.size() - 2], "Podaj: Nową nazwę zbioru | a");
-  f.Operator.Say(kKodAkceptuj, "..");
-  kat.Wykonaj(kKatZmien);
-  EXPECT_TRUE(std::filesystem::exists(f.Dir / "r" / "a.wav"));
+  // Names that would leave the folder are refused.
+  for (const char* away : {"..", "..\\x", "../x", "c:x", "x\\y"}) {
+    f.Operator.Say(kKodAkceptuj, away);
+    kat.Wykonaj(kKatZmien);
+    EXPECT_TRUE(std::filesystem::exists(f.Dir / "r" / "a.wav")) << away;
+  }
+  EXPECT_FALSE(std::filesystem::exists(f.Dir / "x.wav"));
   // An eleven-letter name (a longer one shortened in the box) keeps only the
   // dot of the extension: the name is cut to twelve characters.
   f.Operator.Say(kKodAkceptuj, "abcdefghijk");
