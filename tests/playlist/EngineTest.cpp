@@ -204,6 +204,32 @@ TEST(Engine, AutoStopFadesTheOtherPlayerAndStopsItAtTheFortyFirstTick) {
   EXPECT_TRUE(f.S->NaAntenie(2));
 }
 
+TEST(Engine, FOutActsOnlyWithAutoStopOnAndAutomatOffAndOtherwiseWaits) {
+  struct Case {
+    bool autoStop, automat;
+  };
+  for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+    EngineFixture f;
+    f.Begin();
+    f.Add(kTypSND, Hms(10, 0, 0), 60'000, 500, "A");
+    f.Add(kTypSND, Hms(10, 5, 0), 60'000, 1000, "B");
+    f.S->Play();
+    if (f.S->TrybAutoStop() != c.autoStop) f.S->PrzelaczAutoStop();
+    if (c.automat) f.S->PrzelaczAutomat();
+    f.Run(1000);
+    f.S->FOut(1);
+    f.Run(3000);
+    const bool acts = c.autoStop && !c.automat;
+    EXPECT_EQ(f.S->NaAntenie(1), !acts) << c.autoStop << c.automat;
+    if (acts) continue;
+    // The request waits: once AutoStop is on and automat off, the player fades out.
+    if (!c.autoStop) f.S->PrzelaczAutoStop();
+    if (c.automat) f.S->PrzelaczAutomat();
+    f.Run(3000);
+    EXPECT_FALSE(f.S->NaAntenie(1)) << c.autoStop << c.automat;
+  }
+}
+
 TEST(Engine, MissingFileHoldsAutomatOnTheSameItemUntilTheFileExists) {
   EngineFixture f;
   f.Begin(kEmisja + "NastPoPlay=0\r\n");
