@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CodePages.h"
+#include "mainwindow/Wieloslad.h"
 #include "mainwindow/WidokListy.h"
 
 namespace pelorix {
@@ -142,6 +143,28 @@ TEST(WidokListy, RowGeometry) {
   EXPECT_EQ(u.WierszPod(u.Lista.Left + 10, u.Wiersz(2).Top + 3), 2);
   EXPECT_EQ(u.WierszPod(u.Lista.Left + 10, u.Lista.Top - 3), -1);
   EXPECT_EQ(UlozListe(s, true).Wierszy, 12);
+}
+
+TEST(Wieloslad, ZoomLimitsAndBreakAndDjNavigation) {
+  int zoom = 1000;
+  for (int i = 0; i < 8; ++i) zoom = ZoomPo(kWieloZoomPlus, zoom);
+  EXPECT_EQ(zoom, 8000);
+  EXPECT_EQ(ZoomPo(kWieloZoomMinus, 1), 1);
+  EXPECT_EQ(ZoomPo(kWieloZoomMinus, 8000), 4000);
+  EXPECT_EQ(ZoomPo(kWieloNorm, 8), 1000);
+
+  Playlista l;
+  const uint8_t types[] = {kTypBRK, kTypSND, kTypDJ, kTypSND, kTypBRK, kTypSND, kTypDJ | kZnakEmisji};
+  for (uint8_t t : types) {
+    PozycjaType p;
+    p.Typ = t;
+    l.WstawPozycje(l.Liczba + 1, p);
+  }
+  EXPECT_EQ(NajblizszaKlasy(l, 4, kTypBRK, -1), 1);
+  EXPECT_EQ(NajblizszaKlasy(l, 4, kTypBRK, +1), 5);
+  EXPECT_EQ(NajblizszaKlasy(l, 5, kTypBRK, +1), 0);  // none after: the cursor stays
+  EXPECT_EQ(NajblizszaKlasy(l, 4, kTypDJ, +1), 7);   // emitted items count by their class
+  EXPECT_EQ(NajblizszaKlasy(l, 2, kTypDJ, -1), 0);
 }
 
 }  // namespace
