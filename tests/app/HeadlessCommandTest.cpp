@@ -3,6 +3,8 @@
 // stopping all with the history lines written.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -65,9 +67,12 @@ TEST(SoundServer, HeadlessPlaysTheListAndStopsAllOnSigterm) {
   const std::string o = ReadBytes(f.Dir / "out.txt");
   EXPECT_NE(o.find("\tstart\t1\t1\tSND\tA\n"), std::string::npos) << o;
   EXPECT_NE(o.find("\tstop\t1\t1\tSND\tA\n"), std::string::npos) << o;
-  EXPECT_NE(o.find("\tstart\t2\t2\tSND\tB\n"), std::string::npos) << o;
+  // B goes to the first player not sounding: player 2, or player 1 when A's
+  // channel has already run out (the sound server decides how soon).
+  std::smatch b;
+  ASSERT_TRUE(std::regex_search(o, b, std::regex("\tstart\t([12])\t2\tSND\tB\n"))) << o;
   // SIGTERM stopped B with its history line.
-  EXPECT_NE(o.find("\tstop\t2\t2\tSND\tB\n"), std::string::npos) << o;
+  EXPECT_NE(o.find("\tstop\t" + b[1].str() + "\t2\tSND\tB\n"), std::string::npos) << o;
   const DataCzas d = LocalNow();
   char name[32];
   std::snprintf(name, sizeof name, "%02d_%02d_%02d.HST", d.Rok % 100, d.Miesiac, d.Dzien);
