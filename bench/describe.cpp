@@ -7,15 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "SilentProgram.h"
 #include "core/CodePages.h"
-#include "core/HeadlessOperator.h"
 #include "core/Program.h"
-#include "core/SimulatedClock.h"
 #include "recordings/Descriptions.h"
 #include "recordings/SideFile.h"
 #include "recordings/TimeTexts.h"
@@ -54,12 +52,8 @@ std::string Mp3(int i) {
 
 int main() {
   bench::ScratchDir dir;
-  SimulatedClock clock(DataCzas{2004, 3, 7, 12, 0, 0, 0, 1});
-  std::ostringstream silent;
-  EventLog log(clock);  // never started: nothing is written
-  HeadlessOperator port(log, silent);
-  Program prog(clock, port);
-  prog.Konfiguracja.System.Dyski.Set('D', dir.Path().string());
+  bench::SilentProgram program(dir.Path());
+  Program& prog = program.Prog;
 
   // The files, written through the program's own writers.
   std::vector<std::string> logical;

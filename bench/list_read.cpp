@@ -4,15 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "SilentProgram.h"
 #include "core/CodePages.h"
-#include "core/HeadlessOperator.h"
 #include "core/Program.h"
-#include "core/SimulatedClock.h"
 #include "playlist/PlikMix.h"
 #include "playlist/StareListy.h"
 #include "recordings/Description.h"
@@ -33,12 +31,8 @@ constexpr size_t kAudioBytes = 17'640;
 
 int main() {
   bench::ScratchDir dir;
-  SimulatedClock clock(DataCzas{2004, 3, 7, 12, 0, 0, 0, 1});
-  std::ostringstream silent;
-  EventLog log(clock);  // never started: nothing is written
-  HeadlessOperator port(log, silent);
-  Program prog(clock, port);
-  prog.Konfiguracja.System.Dyski.Set('D', dir.Path().string());
+  bench::SilentProgram program(dir.Path());
+  Program& prog = program.Prog;
 
   // The recordings, made as the program makes a new one: header room, the
   // sound after it, then the description with its header and texts.

@@ -17,7 +17,7 @@ using namespace pelorix::bench;
 
 namespace {
 
-struct Spec {
+struct PlannedItem {
   uint8_t typ;
   int32_t emi, trw, fin = 0, fou = 0;
   int32_t kac = 0, kfi = 0, kfo = 0;
@@ -28,9 +28,9 @@ struct Spec {
 // The list, from 10:00:00: music crossfading over 2 s (a fade-out over its
 // last 2 s, a fade-in on every other one), jingles back to back after the
 // music, DJ links over the music ducking it by 12 dB.
-std::vector<Spec> MakeList() {
+std::vector<PlannedItem> MakeList() {
   const char pattern[] = "SSJSDSSJSDSJSSDSJSSJ";
-  std::vector<Spec> l;
+  std::vector<PlannedItem> l;
   int32_t musicEmi = 10 * 3'600'000, musicEnd = musicEmi;
   bool fadeIn = false;
   char previous = ' ';
@@ -42,7 +42,7 @@ std::vector<Spec> MakeList() {
     return static_cast<int32_t>((seed >> 16) % 50);
   };
   for (int i = 0; i < 20; ++i) {
-    Spec s;
+    PlannedItem s;
     // Multiples of 100 Hz (orthogonal over 10 ms windows), neighbours in
     // the list at least 600 Hz apart.
     s.hz = 400 + 100 * ((i * 7) % 20);
@@ -82,7 +82,7 @@ std::vector<Spec> MakeList() {
 }
 
 // The level formulas of a music player at on-air time t (P = 0).
-int32_t RuleLevel(const Spec& s, int64_t t) {
+int32_t RuleLevel(const PlannedItem& s, int64_t t) {
   const int64_t start = s.emi, fin = s.emi + s.fin, end = s.emi + s.trw, fou = s.fou ? s.emi + s.fou : end;
   if (t > 300'000 && (t < start || t > end)) return -10000;
   if (start <= t && t < fin) return static_cast<int32_t>(std::trunc((t - start) * 5000.1 / (fin - start))) - 5001;
@@ -91,7 +91,7 @@ int32_t RuleLevel(const Spec& s, int64_t t) {
 }
 
 // The duck of a DJ link at on-air time t.
-int32_t Duck(const Spec& d, int64_t t) {
+int32_t Duck(const PlannedItem& d, int64_t t) {
   const int64_t K = d.kac, Z = d.emi, kfi = d.emi + d.kfi, kfo = d.emi + d.kfo, E = d.emi + d.trw;
   int64_t b = 0;
   if (t <= kfi)
@@ -152,9 +152,9 @@ double AudibleStart(const Wav& w, int64_t ms, double hz, double level) {
 
 int main() {
   const bool verbose = std::getenv("PELORIX_BENCH_VERBOSE") != nullptr;
-  const std::vector<Spec> specs = MakeList();
+  const std::vector<PlannedItem> planned = MakeList();
   Studio st;
-  for (const Spec& s : specs) {
+  for (const PlannedItem& s : planned) {
     PozycjaType& p = st.Add(s.typ, s.emi, s.trw, s.ide, st.Tone(s.ide + ".WAV", s.trw, s.hz));
     p.FIn = s.fin;
     p.FOu = s.fou;
@@ -173,8 +173,8 @@ int main() {
   const Wav w = ReadWav(st.Dir / "OUT.WAV");
   const auto events = ReadTimeline(st.Dir / "TL.TXT");
 
-  std::map<std::string, const Spec*> byIde;
-  for (const Spec& s : specs) byIde[s.ide] = &s;
+  std::map<std::string, const PlannedItem*> byIde;
+  for (const PlannedItem& s : planned) byIde[s.ide] = &s;
   std::map<std::string, Played> played;
   bool first = true;
   for (const auto& e : events) {
@@ -248,7 +248,7 @@ int main() {
       std::printf("  %-4s player %d  timeline %lld ms  audible %.1f ms  late %.1f ms\n", ide.c_str(), p.player,
                   static_cast<long long>(p.startWav), p.audible, late.back());
   }
-  const int notStarted = static_cast<int>(specs.size()) - static_cast<int>(played.size());
+  const int notStarted = static_cast<int>(planned.size()) - static_cast<int>(played.size());
 
   // Levels. The level set at a tick holds until the next one: steps 50 ms
   // apart in the sound, in step with the starts (an item starts at a
@@ -257,7 +257,7 @@ int main() {
   // of the step's beginning.
   std::vector<double> errorsDb;
   for (const auto& [ide, p] : played) {
-    const Spec& s = *byIde.at(ide);
+    const PlannedItem& s = *byIde.at(ide);
     if (p.player > 2 || p.audible < 0) continue;
     // The steady level heard, measured where the formulas give 0.
     double steady = -1;
@@ -270,7 +270,7 @@ int main() {
       t += 1;
       int32_t duck = 0;
       for (const auto& [dide, dp] : played) {
-        const Spec& d = *byIde.at(dide);
+        const PlannedItem& d = *byIde.at(dide);
         if (dp.player == 3 && dp.audible >= 0 && dp.audible <= g + 1 && t <= d.emi + d.trw)
           duck = Duck(d, static_cast<int64_t>(std::llround(t)));
       }

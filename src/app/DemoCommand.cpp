@@ -1,8 +1,8 @@
 // pelorix demo FOLDER [--start hh:mm:ss]: makes a demo station in FOLDER.
 #include <ctime>
-#include <cstdio>
 
 #include "app/Commands.h"
+#include "app/ListyPolecenia.h"
 #include "app/StacjaDemo.h"
 
 namespace pelorix {
@@ -12,14 +12,10 @@ int DemoCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   int32_t start = -1;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--start" && i + 1 < args.size()) {
-      int h = 0, m = 0, s = 0;
-      char end = 0;
-      if (std::sscanf(args[++i].c_str(), "%d:%d:%d%c", &h, &m, &s, &end) != 3 || h < 0 || h > 23 || m < 0 ||
-          m > 59 || s < 0 || s > 59) {
+      if (!CzytajGodzine(args[++i], start)) {
         err << "pelorix demo: --start wants hh:mm:ss\n";
         return 2;
       }
-      start = ((h * 60 + m) * 60 + s) * 1000;
     } else if (folder.empty() && !args[i].empty() && args[i][0] != '-') {
       folder = args[i];
     } else {

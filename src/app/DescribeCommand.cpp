@@ -4,6 +4,7 @@
 
 #include "app/Commands.h"
 #include "app/HeadlessProgram.h"
+#include "app/ListyPolecenia.h"
 #include "core/CodePages.h"
 #include "core/ConfigStore.h"
 #include "core/ErrorTexts.h"
@@ -24,20 +25,6 @@ struct Setting {
   std::string Text;             // Mazovia
   int32_t Time = -1;
 };
-
-// The configuration's drive map and settings, read without starting the
-// program (the event log is left alone).
-void ReadConfiguration(Program& p, const std::string& given) {
-  const fs::path cwd = fs::current_path();
-  const fs::path file = given.empty() ? LookUpNoCase(cwd, "PELORIX.INI") : fs::absolute(given);
-  p.Konfiguracja.System.SetDefaults();
-  const bool own = IsOwnConfiguration(file, kNazwaProgramu);
-  if (own) p.Konfiguracja.ReadSystem(file);
-  p.KatalogProgramu = WithoutTrailingBackslash(p.Dyski().ToLogical(cwd).value_or("C:"));
-  p.KatalogProgramuNatywny = cwd;
-  p.Konfiguracja.SetDefaults(p.Foldery());
-  if (own) p.Konfiguracja.Read(file, p.Foldery());
-}
 
 void Print(std::ostream& out, const Program& p, const SygnalType& s) {
   out << "Rodzaj=" << unsigned{s.Rodzaj} << '\n'
@@ -115,7 +102,7 @@ int DescribeCommand(const std::vector<std::string>& args, std::ostream& out, std
 
   HeadlessProgram headless(err);
   Program& p = headless.Prog;
-  ReadConfiguration(p, config);
+  CzytajKonfiguracjePolecenia(p, config);
 
   int status = 0;
   bool first = true;

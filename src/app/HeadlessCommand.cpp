@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/HeadlessProgram.h"
 #include "app/ZapisZdarzen.h"
 #include "audio/PortAudioBackend.h"
 #include "core/CodePages.h"
 #include "core/CyklProgramu.h"
-#include "core/HeadlessOperator.h"
 #include "core/Paths.h"
 #include "core/Program.h"
 #include "core/RealTimeLoop.h"
@@ -55,11 +55,7 @@ int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std
   }
 
   RealTimeLoop loop;
-  struct Studio {
-    HeadlessOperator Port;
-    Program Prog;
-    Studio(RealTimeLoop& c, std::ostream& e) : Port(Prog.Log, e), Prog(c, Port) {}
-  } studio(loop, err);
+  ProgramBezOkien studio(loop, err);
   Program& p = studio.Prog;
   StartProgram(p, fs::current_path(), startArgs);
   if (!startArgs.empty() && !p.KonfiguracjaPrzyjeta)

@@ -1,22 +1,30 @@
 #pragma once
-// The program without windows, for the command-line tools: a real-time
-// clock and an operator that answers "Tak" and writes every message to the
-// event log and standard error.
+// The program without windows, for the command-line tools: an operator that
+// answers "Tak" and writes every message to the event log and standard
+// error, on a clock of the caller's (ProgramBezOkien) or on real time
+// (HeadlessProgram).
 #include <ostream>
 
+#include "core/ClockPort.h"
 #include "core/HeadlessOperator.h"
 #include "core/Program.h"
 #include "core/RealTimeLoop.h"
 
 namespace pelorix {
 
-struct HeadlessProgram {
-  RealTimeLoop Clock;
+struct ProgramBezOkien {
   HeadlessOperator Port;
   Program Prog;
   // The operator keeps a reference to the program's log, which exists once
   // the program is constructed; it is not used before.
-  explicit HeadlessProgram(std::ostream& err) : Port(Prog.Log, err), Prog(Clock, Port) {}
+  ProgramBezOkien(ClockPort& clock, std::ostream& err) : Port(Prog.Log, err), Prog(clock, Port) {}
+};
+
+struct HeadlessProgram {
+  RealTimeLoop Clock;
+  ProgramBezOkien Bez;
+  Program& Prog = Bez.Prog;
+  explicit HeadlessProgram(std::ostream& err) : Bez(Clock, err) {}
 };
 
 }  // namespace pelorix

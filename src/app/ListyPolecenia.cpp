@@ -1,5 +1,6 @@
 #include "app/ListyPolecenia.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "core/CodePages.h"
@@ -47,6 +48,15 @@ bool CzytajListePolecenia(Program& p, const std::string& file, const char* comma
   if (!JestListaMix(*logical)) PrzeliczCzasy(p, false);
   if (l.Biezaca == 0 && l.Liczba > 0) l.Biezaca = 1;
   l.Nastepna = l.Biezaca;
+  return true;
+}
+
+bool CzytajGodzine(const std::string& s, int32_t& ms) {
+  int h = 0, m = 0, sec = 0;
+  char end = 0;
+  if (std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &end) != 3) return false;
+  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
+  ms = ((h * 60 + m) * 60 + sec) * 1000;
   return true;
 }
 

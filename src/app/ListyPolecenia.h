@@ -1,7 +1,9 @@
 #pragma once
-// What the list commands share: the configuration read without starting
-// the program (the event log is left alone), and a list file named on the
-// command line read the way the list loader reads it, without questions.
+// What the commands share: the configuration read without starting the
+// program (the event log is left alone), a list file named on the command
+// line read the way the list loader reads it, without questions, and a
+// time of day given on the command line.
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -19,5 +21,9 @@ bool CzytajKonfiguracjePolecenia(Program& p, const std::string& given);
 // Returns false (with a message on err) when the file is not on a mapped
 // drive or cannot be read.
 bool CzytajListePolecenia(Program& p, const std::string& file, const char* command, std::ostream& err);
+
+// A time of day given as hh:mm:ss, in ms since midnight; false when the
+// text is not one.
+bool CzytajGodzine(const std::string& s, int32_t& ms);
 
 }  // namespace pelorix

@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/HeadlessProgram.h"
 #include "app/ListyPolecenia.h"
 #include "app/ZapisZdarzen.h"
 #include "audio/VirtualDevice.h"
 #include "core/CodePages.h"
 #include "core/CyklProgramu.h"
-#include "core/HeadlessOperator.h"
 #include "core/Program.h"
 #include "core/RealTimeLoop.h"
 #include "core/SimulatedClock.h"
@@ -36,15 +36,6 @@ struct Opcje {
   int32_t Od = -1;         // --from, ms since midnight
   int64_t Sekundy = -1;    // --seconds
 };
-
-bool CzytajGodzine(const std::string& s, int32_t& ms) {
-  int h = 0, m = 0, sec = 0;
-  char end = 0;
-  if (std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &end) != 3) return false;
-  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return false;
-  ms = ((h * 60 + m) * 60 + sec) * 1000;
-  return true;
-}
 
 int Blad(std::ostream& err, const std::string& text, int status = 2) {
   err << "pelorix render: " << text << '\n';
@@ -106,11 +97,7 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
   dzis.Godzina = dzis.Minuta = dzis.Sekunda = dzis.Milisekunda = 0;
   SimulatedClock clock(dzis);
   if (o.Od >= 0) clock.Advance(o.Od);
-  struct Studio {
-    HeadlessOperator Port;
-    Program Prog;
-    Studio(SimulatedClock& c, std::ostream& e) : Port(Prog.Log, e), Prog(c, Port) {}
-  } studio(clock, err);
+  ProgramBezOkien studio(clock, err);
   Program& p = studio.Prog;
   StartProgram(p, fs::current_path(), startArgs);
   if (!startArgs.empty() && !p.KonfiguracjaPrzyjeta)
