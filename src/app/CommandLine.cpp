@@ -27,6 +27,11 @@ const Subcommand kSubcommands[] = {
      "  pelorix describe [--config PATH] FILE... --set FIELD=TEXT...\n"
      "                                    set description texts (markers as mm:ss.mmm) and write them\n",
      DescribeCommand},
+    {"overview",
+     "  pelorix overview FILE -o OUT.OBW\n"
+     "                                    compute a recording's waveform overview (one byte per 10 ms)\n"
+     "                                    and write it in the .OBW layout\n",
+     OverviewCommand},
     {"devices", "  pelorix devices                   list the numbered output and input sound devices\n", DevicesCommand},
     {"play",
      "  pelorix play FILE [--device N] [--from MS]\n"

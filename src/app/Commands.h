@@ -20,6 +20,7 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 int DemoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int DescribeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int DevicesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int OverviewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -10,6 +10,7 @@
 #include "audio/VirtualDevice.h"
 #include "core/CodePages.h"
 #include "core/CyklProgramu.h"
+#include "core/Paths.h"
 #include "core/StartUp.h"
 #include "desk/Desk.h"
 #include "desk/ParallelPort.h"
@@ -20,6 +21,7 @@
 #include "playlist/PlikMix.h"
 #include "playlist/Silnik.h"
 #include "playlist/Wczytywanie.h"
+#include "recordings/TDlgOpisNagr.h"
 #include "singles/TDMagnetofon.h"
 #include "ui/QtClock.h"
 #include "ui/QtOperator.h"
@@ -49,7 +51,9 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
   tape.OdtwarzaczeZajete = [this] { return engine_->NaAntenie(1) && engine_->NaAntenie(2); };
   tape.StolOknaGlownego = [this](bool on) { engine_->BadanieStoluDozwolone = on; };
   tape_ = std::make_unique<TDMagnetofon>(p, tape, &p.Kit);
+  opis_ = std::make_unique<TDlgOpisNagr>(p, &engine_->Wyjscia_());
   OperacjeKatalogu ops;
+  ops.EdytujOpis = [this](const std::string& path) { return opis_->EditFileDescription(FileNameOf(path), path); };
   ops.Odsluch = [this](const std::string& name, const std::string& path) { tape_->PreListen(name, path); };
   katalog_->WypelnijZadania(ops);
   PodlaczPolecenia();
@@ -109,6 +113,9 @@ void Studio::PodlaczPolecenia() {
   op(kPeloKod, modal([&p] { WstawWgKodu(p); }));
   op(kPeloZmien, modal([&p] { ZmienPozycje(p); }));
   op(kPeloNastepna, [&p] { OznaczNastepna(p); });
+  op(kPeloInfo, modal([this, &p] {
+    InfoPozycji(p, [this](const SygnalType& s, bool editable) { return opis_->ShowDescription(s, editable); });
+  }));
 
   w.Kanal = [&s](int n) {
     StanKanalu c;

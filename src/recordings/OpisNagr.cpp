@@ -1,0 +1,625 @@
+#include "recordings/OpisNagr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "audio/LevelCurves.h"
+#include "audio/Outputs.h"
+#include "core/CodePages.h"
+#include "core/Paths.h"
+#include "core/Program.h"
+#include "core/Text.h"
+#include "recordings/Descriptions.h"
+#include "recordings/Rounding.h"
+#include "recordings/TimeTexts.h"
+
+namespace pelorix {
+namespace {
+
+constexpr int kPlayTimerMs = 30;
+constexpr int kWykresTimerMs = 100;
+constexpr int kKwadrat = 10;  // the marker squares, pixels
+constexpr int kPrzedZnacznikiem = 3000;  // a marker button pre-listens from 3 s before it
+
+const std::vector<const char*> kTempa{"1 - wolne", "2 - średnio-wolne", "3 - średnie", "4 - średnio-szybkie",
+                                      "5 - szybkie"};
+
+bool JestNagraniem(const std::string& path) {
+  const std::string ext = UpperAscii(ExtensionOf(path));
+  return ext == ".WAV" || ext == ".MP2" || ext == ".MP3";
+}
+
+// mm:ss.mmm of a time.
+std::string Mmssmmm(int64_t ms) { return TimeToText(ms, 4); }
+
+}  // namespace
+
+const std::array<OpisKontrolki, kLiczbaKontrolek>& KontrolkiOpisu() {
+  using O = SygnalOpisType;
+  static const std::array<OpisKontrolki, kLiczbaKontrolek> k{{
+      {"UtworEdit", "Utwór:", &O::Tyt, 62, false, {}},
+      {"PlytaEdit", "Płyta:", &O::Pta, 50, false, {}},
+      {"WykonawcaEdit", "Wykonawca:", &O::Wyk, 50, false, {}},
+      {"KompozytorEdit", "Kompozytor:", &O::Kom, 50, false, {}},
+      {"AutorEdit", "Autor:", &O::Aut, 60, false, {}},
+      {"IntroEdit", "Intro:", &O::Int, 9, true, {}},
+      {"OutroEdit", "Outro:", &O::Out, 9, true, {}},
+      {"MixEdit", "Mix:", &O::Mix, 11, true, {}},
+      {"ProducentEdit", "Producent:", &O::Pro, 50, false, {}},
+      {"WydawcaEdit", "Wydawca:", &O::Wyd, 50, false, {}},
+      {"RokEdit", "Rok:", &O::Rok, 4, false, {}},
+      {"KodEdit", "Kod:", &O::Kod, 7, false, {}},
+      {"ZakonczEdit", "Zakończenie:", &O::Zak, 1, false, {}},
+      {"TempoBPMEdit", "Tempo BPM:", &O::BPM, 3, false, {}},
+      {"KategoriaComboBox", "Kategoria:", &O::Ktg, 9, false, {"Muzyka", "Jingiel", "Reklama", "DJ", "Whisper"}},
+      {"GenderComboBox",
+       "Wokal:",
+       &O::Gen,
+       20,
+       false,
+       {"D- Duet", "F - Female (wokalistka)", "I - Instrumental", "M - Male (wokalista)"}},
+      {"EraComboBox",
+       "Era:",
+       &O::Era,
+       20,
+       false,
+       {"0 - lata < 60", "1 - lata 60", "2 - lata 70", "3 - lata 80", "4 - lata 90", "5 - lata 2000"}},
+      {"Typ1ComboBox",
+       "Typ:",
+       &O::Typ,
+       20,
+       false,
+       {"! - in the mood", "# - orkiestra", "$ - klasyczna", "* - kabaretowa", "+ - rave", "4 - pop ballada",
+        "5 - techno", "6 - club", "7 - triphop", "8 - dreamdance", "9 - lato", "? - rock'n'roll", "@ - R'N'B",
+        "A - alternative", "B - blues", "C - classic", "D - dance", "E - pop-dance", "F - folk", "G - country",
+        "H - hip-hop, rap", "J - reggae", "K - muzyka klasyczna", "L - latino", "M - elektronika",
+        "N - boże narodzenie", "O - oldies", "P - pop", "Q - polskie", "R - rock", "S - soul", "T - new age",
+        "U - urban", "V - italo disco", "W - world music", "X - disco", "Y - rock ballad", "[ - jazz",
+        "] - taneczny"}},
+      {"NastrojComboBox",
+       "Nastrój:",
+       &O::Nas,
+       20,
+       false,
+       {"1 – smutny", "2 – obojętny", "3 - wesoły", "4 - niespokojny", "O – optymistyczny", "P – pesymistyczny",
+        "Ż – żywy"}},
+      {"TempoCaloscComboBox1", "Tempo całości:", &O::Tmc, 20, false, kTempa},
+      {"TempoInComboBox", "Tempo intro:", &O::Tmi, 20, false, kTempa},
+      {"TempoOutComboBox", "Tempo outro:", &O::Tmo, 20, false, kTempa},
+      {"NarodowoscComboBox1",
+       "Narodowość:",
+       &O::Nar,
+       3,
+       false,
+       {"ANG - anglosaski", "ARA - arabski", "ESP - hiszpański", "FRA - francuski", "GER - niemiecki (germański)",
+        "GRE - grecki", "ITA - włoski", "POL - polski", "POR - portugalski", "RUS - rosyjski", "TUR - turecki",
+        "YUG - jugosłowiański"}},
+      {"JakoscEdit", "Jakość:", &O::Jak, 2, false, {}},
+  }};
+  return k;
+}
+
+int32_t& CzasZnacznika(Znaczniki& z, Znacznik m) {
+  switch (m) {
+    case Znacznik::Intro: return z.Intro;
+    case Znacznik::Outro: return z.Outro;
+    case Znacznik::NPocz: return z.NewStart;
+    case Znacznik::FadeIn: return z.FadeIn;
+    case Znacznik::FadeOut: return z.FadeOut;
+    case Znacznik::NKon:
+    case Znacznik::Brak: break;
+  }
+  return z.NewEnd;
+}
+
+OpisNagr::OpisNagr(Program& program, Wyjscia* pfl) : p_(program), pfl_(pfl), przeglady_(program.Zegar) {
+  widoki_[kWidokCalosc] = {0, 1, 616, 120};
+  widoki_[kWidokPoczatek] = {0, 1, 304, 120};
+  widoki_[kWidokKoniec] = {0, 1, 304, 120};
+  if (pfl_) {
+    try {
+      mixer_ = pfl_->OpenPflOutput();
+      channel_ = std::make_unique<TDSMixerChannel>(*mixer_);
+      channel_->Nazwa = "PFL opisu";
+    } catch (const std::exception&) {
+      channel_.reset();
+      mixer_.reset();
+    }
+  }
+}
+
+OpisNagr::~OpisNagr() {
+  Zamknij();
+  channel_.reset();
+  mixer_.reset();
+}
+
+void OpisNagr::UstawRozmiar(int widok, int width, int height) {
+  widoki_[widok].Width = std::max(width, 21);
+  widoki_[widok].Height = std::max(height, 1);
+}
+
+void OpisNagr::Otworz(const SygnalType& s, bool edytowalny) {
+  Zamknij();
+  edytowalny_ = edytowalny;
+  zapisano_ = false;
+  work_ = s;
+  ReadDescription(p_, work_, true);
+  saved_ = work_;
+  opis_ = p_.SygnalOpis;
+  savedTexts_ = opis_;
+  path_ = CutTo(work_.Adres, 255);
+  Opener = false;
+  WypelnijKontrolki();
+
+  // "Czasy" anew.
+  fileFound_ = FileExists(p_.Dyski(), path_);
+  total_ = 0;
+  z_ = Znaczniki{};
+  domyslny_.fill(false);
+  cursor_ = 0;
+  przeglad_.reset();
+  przegladOczekuje_ = false;
+  if (fileFound_) {
+    total_ = RecordingDuration(work_);
+    UstawZnacznikiZTekstow();
+    if (const auto native = p_.Dyski().Resolve(path_); native && JestNagraniem(path_)) {
+      przegladOczekuje_ = true;
+      przeglady_.Zadaj(*native, [this](std::shared_ptr<const std::vector<uint8_t>> bytes) {
+        PrzegladNadszedl(std::move(bytes));
+      });
+    }
+  }
+  savedTimes_ = z_;
+
+  WidokFali& w = widoki_[kWidokCalosc];
+  w.Step = static_cast<int>(std::clamp<int64_t>(total_ / 10 / (w.Width - 20) + 1, 1, 1 << 30));
+  w.Offset = (total_ - w.Span()) / 2;
+  widoki_[kWidokPoczatek].Step = 1;
+  widoki_[kWidokKoniec].Step = 1;
+  ScrollPoczatek = 0;
+  ScrollKoniec = kScrollMax;
+  RozlozWidoki();
+  etykiety_ = {};
+  WykresTimerTick();
+  wykresTimer_ = Timer(p_.Zegar, kWykresTimerMs, [this] {
+    if (WykresTimerTick()) Powiadom();
+  });
+}
+
+void OpisNagr::Zamknij() {
+  StopOdsluchu();
+  if (channel_) {
+    try {
+      channel_->CloseFile();
+    } catch (const std::exception&) {
+    }
+  }
+  plikOtwarty_ = false;
+  wykresTimer_.Reset();
+  przeglady_.Anuluj();
+  przegladOczekuje_ = false;
+  drag_ = Znacznik::Brak;
+}
+
+void OpisNagr::PrzegladNadszedl(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+  przegladOczekuje_ = false;
+  if (bytes && !bytes->empty()) przeglad_ = std::move(bytes);
+  Powiadom();
+}
+
+void OpisNagr::WypelnijKontrolki() {
+  const auto& k = KontrolkiOpisu();
+  for (int i = 0; i < kLiczbaKontrolek; ++i) {
+    const std::string& field = opis_.*(k[i].Pole);
+    // The seconds digits (characters 4 and 5) of a time text.
+    teksty_[i] = k[i].Sekundy ? (field.size() > 3 ? field.substr(3, 2) : std::string()) : field;
+    pokazane_[i] = teksty_[i];
+  }
+  FaktyNagrania f;
+  char line[96];
+  if (work_.Rodzaj == kRodzajWav) {
+    f.Typ = T("liniowy PCM,    ") + std::to_string(work_.Bity) + T(" bitów");
+  } else if (work_.Rodzaj == kRodzajMp2 || work_.Rodzaj == kRodzajMp3) {
+    f.Typ = std::string(work_.Rodzaj == kRodzajMp2 ? "kompresja MPEG-2,    " : "kompresja MPEG-3,    ") +
+            std::to_string(work_.Bitrate) + "kB/s";
+  } else {
+    f.Typ = "nieznany";
+  }
+  f.Czestotliwosc = std::to_string(work_.CzestProbk) + " Hz";
+  f.Tryb = work_.Kanaly == 1 ? "mono" : "stereo";
+  f.Wgral = MazoviaToCp1250(opis_.IENG);
+  f.Program = MazoviaToCp1250(opis_.ISFT);
+  f.Data = MazoviaToCp1250(opis_.ICRD);
+  f.Adres = path_;
+  const int32_t ms = RecordingDuration(work_);
+  std::snprintf(line, sizeof line, "%2dm%02ds%03d", ms / 60000, ms / 1000 % 60, ms % 1000);
+  f.Czas = line;
+  fakty_ = f;
+}
+
+void OpisNagr::PrzyjmijArchiwum(const SygnalOpisType& z) {
+  opis_.Tyt = z.Tyt;
+  opis_.Aut = z.Aut;
+  opis_.iprg = z.iprg;
+  opis_.IKEY = z.IKEY;
+  opis_.iobw = z.iobw;
+  opis_.idah = z.idah;
+  opis_.iarh = z.iarh;
+  work_.Tytul = z.Tyt;
+  teksty_[kUtworEdit] = pokazane_[kUtworEdit] = z.Tyt;
+  teksty_[kAutorEdit] = pokazane_[kAutorEdit] = z.Aut;
+}
+
+void OpisNagr::UstawTekst(int kontrolka, std::string mazovia) { teksty_[kontrolka] = std::move(mazovia); }
+
+void OpisNagr::UstawZnacznikiZTekstow() {
+  const int32_t T = total_;
+  domyslne_ = {0, T, 0, T, 0, T};
+  struct Z {
+    std::string SygnalOpisType::*Tekst;
+    int32_t Znaczniki::*Czas;
+  };
+  const Z z[6] = {{&SygnalOpisType::Int, &Znaczniki::Intro},  {&SygnalOpisType::Out, &Znaczniki::Outro},
+                  {&SygnalOpisType::NwP, &Znaczniki::NewStart}, {&SygnalOpisType::NwK, &Znaczniki::NewEnd},
+                  {&SygnalOpisType::FIn, &Znaczniki::FadeIn},  {&SygnalOpisType::FOu, &Znaczniki::FadeOut}};
+  for (int i = 0; i < 6; ++i) {
+    const std::string& text = opis_.*(z[i].Tekst);
+    if (text.size() >= 3) {
+      z_.*(z[i].Czas) = TextToTime(text, 4);
+    } else {
+      z_.*(z[i].Czas) = domyslne_.*(z[i].Czas);
+      domyslny_[i] = true;
+    }
+  }
+  // A text that does not parse counts as zero.
+  for (int32_t* t : {&z_.Intro, &z_.Outro, &z_.NewStart, &z_.NewEnd, &z_.FadeIn, &z_.FadeOut})
+    if (*t < 0) *t = 0;
+  if (z_.NewEnd == 0) z_.NewEnd = T;
+  if (z_.FadeOut == 0) z_.FadeOut = T;
+  if (z_.Outro == 0) z_.Outro = T;
+  if (z_.NewStart >= z_.NewEnd) z_.NewEnd = T;
+  if (z_.FadeIn < z_.NewStart) z_.FadeIn = z_.NewStart;
+  if (z_.FadeOut > z_.NewEnd) z_.FadeOut = z_.NewEnd;
+}
+
+void OpisNagr::RozlozWidoki() {
+  const double total = total_;
+  WidokFali& b = widoki_[kWidokPoczatek];
+  b.Offset = Zaokraglij(ScrollPoczatek * total / (kScrollMax * 2.0));
+  WidokFali& e = widoki_[kWidokKoniec];
+  e.Offset = Zaokraglij(total - static_cast<double>(e.Span()) + 100) -
+             Zaokraglij((kScrollMax - ScrollKoniec) * (total / 2) / kScrollMax);
+}
+
+void OpisNagr::ZoomPlus(int widok) {
+  widoki_[widok].ZoomPlus();
+  RozlozWidoki();
+}
+
+void OpisNagr::ZoomMinus(int widok) {
+  widoki_[widok].ZoomMinus();
+  RozlozWidoki();
+}
+
+std::vector<UchwytZnacznika> OpisNagr::Uchwyty(int widok) const {
+  const WidokFali& v = widoki_[widok];
+  std::vector<UchwytZnacznika> u;
+  const int h = v.Height;
+  if (widok != kWidokKoniec) {
+    u.push_back({Znacznik::FadeIn, v.X(z_.FadeIn), 0, kKwadrat, kKwadrat});
+    u.push_back({Znacznik::NPocz, v.X(z_.NewStart), h - kKwadrat, kKwadrat, kKwadrat});
+  }
+  if (widok != kWidokPoczatek) {
+    u.push_back({Znacznik::FadeOut, v.X(z_.FadeOut) - kKwadrat, 0, kKwadrat, kKwadrat});
+    u.push_back({Znacznik::NKon, v.X(z_.NewEnd) - kKwadrat, h - kKwadrat, kKwadrat, kKwadrat});
+  }
+  // The intro and outro lines, grabbed a pixel either side.
+  u.push_back({Znacznik::Intro, v.X(z_.Intro) - 1, 0, 3, h});
+  u.push_back({Znacznik::Outro, v.X(z_.Outro) - 1, 0, 3, h});
+  return u;
+}
+
+Znacznik OpisNagr::Trafiony(int widok, int x, int y) const {
+  for (const auto& u : Uchwyty(widok))
+    if (x >= u.X && x < u.X + u.W && y >= u.Y && y < u.Y + u.H) return u.Ktory;
+  return Znacznik::Brak;
+}
+
+void OpisNagr::ZacznijPrzeciaganie(int widok, Znacznik z, int mouseX) {
+  if (!fileFound_ || z == Znacznik::Brak) return;
+  drag_ = z;
+  dragWidok_ = widok;
+  dragAnchor_ = mouseX;
+  dragStartX_ = widoki_[widok].X(CzasZnacznika(z_, z));
+}
+
+void OpisNagr::Przeciagaj(int mouseX) {
+  if (drag_ == Znacznik::Brak) return;
+  const WidokFali& v = widoki_[dragWidok_];
+  int x = dragStartX_ + (mouseX - dragAnchor_);
+  const int start = v.X(0), end = v.X(total_);
+  switch (drag_) {
+    case Znacznik::Intro:
+    case Znacznik::Outro: x = std::clamp(x, start, std::max(start, end)); break;
+    case Znacznik::NPocz:
+    case Znacznik::FadeIn: x = std::max(start, std::min(x, v.X(z_.FadeOut))); break;
+    case Znacznik::FadeOut:
+    case Znacznik::NKon: x = std::min(end, std::max(x, v.X(z_.FadeIn))); break;
+    case Znacznik::Brak: break;
+  }
+  const int32_t t = static_cast<int32_t>(std::clamp<int64_t>(v.T(x), INT32_MIN, INT32_MAX));
+  CzasZnacznika(z_, drag_) = t;
+  switch (drag_) {
+    case Znacznik::NPocz:
+      if (z_.NewStart > z_.FadeIn) z_.FadeIn = z_.NewStart;
+      break;
+    case Znacznik::FadeIn:
+      if (z_.FadeIn < z_.NewStart) z_.NewStart = z_.FadeIn;
+      break;
+    case Znacznik::FadeOut:
+      if (z_.FadeOut > z_.NewEnd) z_.NewEnd = z_.FadeOut;
+      break;
+    case Znacznik::NKon:
+      if (z_.NewEnd < z_.FadeOut) z_.FadeOut = z_.NewEnd;
+      break;
+    default: break;
+  }
+  Ogranicz();
+  RozlozWidoki();
+}
+
+void OpisNagr::Ogranicz() {
+  for (int32_t* t : {&z_.NewStart, &z_.FadeIn, &z_.Intro})
+    if (*t < 0) *t = 0;
+  for (int32_t* t : {&z_.Outro, &z_.FadeOut, &z_.NewEnd})
+    if (*t > total_) *t = total_;
+}
+
+void OpisNagr::KlikniecieWidoku(int widok, int x, bool prawy) {
+  StopOdsluchu();
+  cursor_ = widoki_[widok].T(x);
+  if (prawy) StartOdsluchu();
+  WykresTimerTick();
+}
+
+void OpisNagr::PrzyciskZnacznika(Znacznik m) {
+  if (!odsluch_) {
+    cursor_ = int64_t{CzasZnacznika(z_, m)} - kPrzedZnacznikiem;
+    StartOdsluchu();
+    return;
+  }
+  const auto c = static_cast<int32_t>(cursor_);
+  switch (m) {
+    case Znacznik::NPocz:
+      if (c >= z_.FadeOut) return;
+      z_.NewStart = c;
+      if (z_.FadeIn < c) z_.FadeIn = c;
+      break;
+    case Znacznik::NKon:
+      if (c < z_.FadeIn) return;
+      z_.NewEnd = c;
+      if (z_.FadeOut > c) z_.FadeOut = c;
+      break;
+    case Znacznik::FadeIn:
+      if (c < z_.NewStart || c > z_.FadeOut) return;
+      z_.FadeIn = c;
+      break;
+    case Znacznik::FadeOut:
+      if (c < z_.FadeIn || c > z_.NewEnd) return;
+      z_.FadeOut = c;
+      break;
+    case Znacznik::Intro: z_.Intro = c; break;
+    case Znacznik::Outro: z_.Outro = c; break;
+    case Znacznik::Brak: return;
+  }
+  Ogranicz();
+  StopOdsluchu();
+  RozlozWidoki();
+  WykresTimerTick();
+}
+
+void OpisNagr::PrzelaczOdsluch() {
+  if (odsluch_)
+    StopOdsluchu();
+  else
+    StartOdsluchu();
+}
+
+void OpisNagr::StartOdsluchu() {
+  if (odsluch_) return;
+  plikOtwarty_ = false;
+  if (channel_) {
+    try {
+      const auto native = fileFound_ ? p_.Dyski().Resolve(path_) : std::nullopt;
+      if (native) {
+        if (channel_->FileName != native->string()) channel_->Open(native->string());
+        plikOtwarty_ = !channel_->FileName.empty();
+      } else {
+        channel_->CloseFile();
+      }
+    } catch (const std::exception& e) {
+      channel_->FileName.clear();
+      p_.Dlg.PokazBlad(e.what(), path_);
+    }
+  }
+  odsluch_ = true;
+  playTimer_ = Timer(p_.Zegar, kPlayTimerMs, [this] { PlayTimerTick(); });
+}
+
+void OpisNagr::StopOdsluchu() {
+  const bool was = odsluch_;
+  playTimer_.Reset();
+  odsluch_ = false;
+  if (channel_) {
+    try {
+      channel_->Stop();
+      if (!channel_->FileName.empty()) channel_->SetPosition(0);
+    } catch (const std::exception&) {
+    }
+  }
+  if (was) Powiadom();
+}
+
+int32_t OpisNagr::PoziomOdsluchu(int64_t t) const {
+  if (t < z_.NewStart || t >= z_.NewEnd) return kPoziomCisza;
+  if (t < z_.FadeIn) return PoziomZaniku(Zanik::Narastanie, t, z_.NewStart, z_.FadeIn, 0);
+  if (t >= z_.FadeOut) return PoziomZaniku(Zanik::Wygaszanie, t, z_.FadeOut, z_.NewEnd, 0);
+  return kPoziomPelny;
+}
+
+void OpisNagr::PlayTimerTick() {
+  if (!odsluch_) return;
+  try {
+    const bool gra = channel_ && channel_->Playing != 0;
+    if (gra) {
+      cursor_ = channel_->Position();
+    } else {
+      const int64_t before = cursor_;
+      cursor_ += kPlayTimerMs;
+      // A count-in that reaches the new beginning starts exactly there.
+      if (before < z_.NewStart && cursor_ >= z_.NewStart) cursor_ = z_.NewStart;
+    }
+    if (!gra && plikOtwarty_ && z_.NewStart <= cursor_ && cursor_ < z_.NewEnd) {
+      channel_->SetPosition(cursor_);
+      channel_->SetVolume(kPoziomCisza);
+      // The curve's level from the first sample, so a start inside a fade
+      // does not sound at full level until the next tick.
+      channel_->SetVolume(PoziomOdsluchu(cursor_ + kPlayTimerMs / 2));
+      channel_->Play();
+    } else if (gra) {
+      // The level for the middle of the coming tick.
+      const int32_t level = PoziomOdsluchu(cursor_ + kPlayTimerMs / 2);
+      if (channel_->Volume != level) channel_->SetVolume(level);
+    }
+    if (cursor_ >= z_.NewEnd) StopOdsluchu();
+  } catch (const std::exception&) {
+    StopOdsluchu();
+  }
+}
+
+bool OpisNagr::WykresTimerTick() {
+  Etykiety e = etykiety_;
+  if (cursor_ >= 0 && cursor_ <= total_) e.Pozycja = Mmssmmm(cursor_);
+  const auto seven = [](int64_t v) { return v < 0 ? std::string("00:00.0") : Mmssmmm(v).substr(0, 7); };
+  e.Intro = seven(int64_t{z_.Intro} - z_.NewStart);
+  e.Outro = seven(int64_t{z_.NewEnd} - z_.Outro);
+  const int64_t all = int64_t{z_.NewEnd} - z_.NewStart;
+  e.Calosc = all < 0 ? std::string("00:00.000") : Mmssmmm(all);
+  const bool changed = e.Intro != etykiety_.Intro || e.Pozycja != etykiety_.Pozycja || e.Calosc != etykiety_.Calosc ||
+                       e.Outro != etykiety_.Outro;
+  etykiety_ = e;
+  return changed;
+}
+
+bool OpisNagr::Czysc(bool czasy) {
+  if (!edytowalny_) return false;
+  if (czasy) {
+    if (p_.Dlg.PokazDecyzja(T("Czy zerować ustawienia?"), "", 2) != kKodTak) return false;
+    z_.NewStart = z_.FadeIn = z_.Intro = 0;
+    z_.Outro = z_.FadeOut = z_.NewEnd = total_;
+    RozlozWidoki();
+    WykresTimerTick();
+    return true;
+  }
+  if (p_.Dlg.PokazDecyzja(T("Czy skasować pola informacji?"), "", 2) != kKodTak) return false;
+  for (auto& t : teksty_) t.clear();
+  Opener = false;
+  ClearDescription(opis_);
+  return true;
+}
+
+bool OpisNagr::Poczatkowe(bool czasy) {
+  if (czasy) {
+    if (p_.Dlg.PokazDecyzja(T("Czy przywrócić początkowe ustawienia?"), "", 2) != kKodTak) return false;
+    z_ = savedTimes_;
+    RozlozWidoki();
+    WykresTimerTick();
+    return true;
+  }
+  if (p_.Dlg.PokazDecyzja(T("Czy przywrócić początkowe dane?"), "", 2) != kKodTak) return false;
+  opis_ = savedTexts_;
+  work_ = saved_;
+  WypelnijKontrolki();
+  return true;
+}
+
+bool OpisNagr::Akceptuj() {
+  if (!edytowalny_) return false;
+  if (p_.Dlg.PokazDecyzja(T("Czy zapisać zmiany ?"), "", 2) != kKodTak) return false;
+  // Only an existing recording is written to.
+  if (!JestNagraniem(path_)) {
+    p_.Dlg.PokazBladKod(kBladFormatu, "", path_);
+    return false;
+  }
+  if (!FileExists(p_.Dyski(), path_)) {
+    p_.Dlg.PokazBladKod(2, "", path_);
+    return false;
+  }
+  SygnalType s = work_;
+  SygnalOpisType o = opis_;
+  TimesToTexts(s, o);
+  const auto& k = KontrolkiOpisu();
+  for (int i = 0; i < kLiczbaKontrolek; ++i) {
+    // A control left as shown keeps its field's text whole.
+    if (teksty_[i] == pokazane_[i]) continue;
+    if (k[i].Sekundy) {
+      if (!teksty_[i].empty()) o.*(k[i].Pole) = CutTo("00:" + teksty_[i] + ".000", k[i].Max);
+    } else {
+      o.*(k[i].Pole) = CutTo(teksty_[i], k[i].Max);
+    }
+  }
+  TextsToTimes(o, s);
+  // The markers of "Czasy"; one that only had its default keeps what the
+  // description said (not set).
+  const int32_t Znaczniki::*czasy[6] = {&Znaczniki::Intro,  &Znaczniki::Outro,  &Znaczniki::NewStart,
+                                         &Znaczniki::NewEnd, &Znaczniki::FadeIn, &Znaczniki::FadeOut};
+  int32_t SygnalType::*pola[6] = {&SygnalType::Int, &SygnalType::Out, &SygnalType::NwP,
+                                   &SygnalType::NwK, &SygnalType::FIn, &SygnalType::FOu};
+  for (int i = 0; i < 6; ++i) {
+    if (domyslny_[i] && z_.*(czasy[i]) == domyslne_.*(czasy[i]))
+      s.*(pola[i]) = saved_.*(pola[i]);
+    else
+      s.*(pola[i]) = z_.*(czasy[i]);
+  }
+  TimesToTexts(s, o);
+  // The dialog's own texts: the engine may have read other descriptions
+  // into the shared record while the dialog was open.
+  p_.SygnalOpis = o;
+  p_.LastIoResult = 0;
+  WriteDescription(p_, s);
+  if (p_.LastIoResult != 0) {
+    // Side files report their own failures.
+    if (s.Rodzaj == kRodzajWav) p_.Dlg.PokazBladKod(p_.LastIoResult, "", path_);
+    return false;
+  }
+  work_ = s;
+  opis_ = o;
+  zapisano_ = true;
+  return true;
+}
+
+bool EditFileDescription(Program& p, const std::string& name, const std::string& path, const PokazOpis& show) {
+  if (!JestNagraniem(path) || !CheckPlayable(p, path)) return false;
+  SygnalType s;
+  SetPlaceholder(s, 1);
+  s.Adres = path;
+  s.Nazwa = name;
+  return show(s, true);
+}
+
+void InfoPozycji(Program& p, const PokazOpis& show) {
+  const Playlista& l = p.Lista;
+  if (l.Liczba <= 0 || l.Biezaca < 1 || l.Biezaca > l.Liczba) return;
+  const PozycjaType& item = l[l.Biezaca];
+  if (item.Adr.empty()) return;
+  SygnalType s;
+  SetPlaceholder(s, 2);
+  s.Nazwa = item.Ide;
+  s.Adres = item.Adr;
+  show(s, false);
+}
+
+}  // namespace pelorix
