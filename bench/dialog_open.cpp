@@ -70,11 +70,15 @@ int main() {
   TDlgOpisNagr dialog(p, &outputs);
   QDialog empty;
   empty.setFixedSize(dialog.size());
-  const double baseline = bench::Fastest(5, [&] {
+  double baseline = 1e99;
+  for (int i = 0; i < 5; ++i) {
+    QElapsedTimer t;
+    t.start();
     empty.show();
     (void)empty.grab();
+    baseline = std::min(baseline, t.nsecsElapsed() * 1e-9);
     empty.hide();
-  });
+  }
   double first = 1e99;
   int run = 0;
   for (; run < 5; ++run) {
