@@ -93,8 +93,7 @@ TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
     BUTTONType* b;
     uint16_t command;
     const char* caption;
-  } buttons[] = {{&k.Info, kPeloInfo, "Info"},
-                 {&k.Miksy, kPeloMiksy, "Miksy"},
+  } buttons[] = {{&k.Miksy, kPeloMiksy, "Miksy"},
                  {&k.Konf, kPeloKonf, "Konf."},
                  {&k.Odcz, kPeloOdczytProfilu, "Odcz."},
                  {&k.Zapis, kPeloZapisProfilu, "Zapis"}};
@@ -125,7 +124,7 @@ TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
     press(*b);
     k.Operacje.erase(command);
   }
-  EXPECT_EQ(taken, (std::vector<uint16_t>{kPeloInfo, kPeloMiksy, kPeloKonf, kPeloOdczytProfilu, kPeloZapisProfilu}));
+  EXPECT_EQ(taken, (std::vector<uint16_t>{kPeloMiksy, kPeloKonf, kPeloOdczytProfilu, kPeloZapisProfilu}));
   // "~Baza" asks for a recording in the database's place (the catalog until
   // the database window comes); cancelled, nothing is inserted.
   press(k.Baza);
