@@ -142,13 +142,17 @@ void Program_(std::vector<PoleNastaw>& v) {
   v.push_back(Tekstowe("MaskEdit1", t, "Hasło ", "", RodzajPola::Haslo, 10, Nastawy(&NastawyProgramu::HasloINITekst)));
   v.push_back(Pole("ZgodnoscDOSCheckBox", t, "", "Zgodność z wersją DOS", Nastawy(&NastawyProgramu::ZgodnoscDOS)));
   v.push_back(Pole("TrybEmisjaCheckBox", t, "", "Tryb \"Tylko emisja\"", Emisja(&EmisjaMix::CzyTrybEmisja)));
+  v.back().ObokPoprzedniego = true;
   v.push_back(Pole("AutoStopCheckBox", t, "", "Autostop Playlisty", Emisja(&EmisjaMix::AutoStop)));
   v.push_back(Pole("SingleAutostopCheckBox", t, "", "Autostop Singli", Emisja(&EmisjaMix::SingleInitAutostopJest)));
+  v.back().ObokPoprzedniego = true;
   v.push_back(Pole("SingleKaczkaCheckBox", t, "", "Kaczka", Emisja(&EmisjaMix::SingleInitKaczkaJest)));
   v.push_back(Pole("SingleZapytajCheckBox", t, "", "Pytanie o single", Emisja(&EmisjaMix::SingleInitZapytajJest)));
+  v.back().ObokPoprzedniego = true;
   v.push_back(Pole("SingleKolejnoCheckBox", t, "", "Granie kolejno", Emisja(&EmisjaMix::SingleInitKolejnoJest)));
   v.push_back(Pole("ListaSynchCheckBox", t, "", "Pytanie o listę synch.",
                    [](StanNastaw& s) -> bool& { return s.M.PytanieOListeSynch; }));
+  v.back().ObokPoprzedniego = true;
 }
 
 void Katalog_(std::vector<PoleNastaw>& v) {

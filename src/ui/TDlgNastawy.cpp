@@ -75,6 +75,8 @@ void TDlgNastawy::Zbuduj() {
     scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
+    column->setSpacing(4);
+    column->setContentsMargins(6, 6, 6, 6);
     QGridLayout* grid = nullptr;
     std::string group = "\x01";  // no group open yet
     int row = -1, col = 0;
@@ -84,6 +86,8 @@ void TDlgNastawy::Zbuduj() {
       if (f.Grupa != group || grid == nullptr) {
         group = f.Grupa;
         grid = new QGridLayout;
+        grid->setVerticalSpacing(2);
+        grid->setContentsMargins(6, 2, 6, 2);
         if (group.empty()) {
           column->addLayout(grid);
         } else {
@@ -153,6 +157,7 @@ void TDlgNastawy::Dodaj(Kontrolka& k, QGridLayout* grid, int row, int& col) {
       k.Edit = new QLineEdit;
       k.Edit->setObjectName(name);
       if (f.Rodzaj == RodzajPola::Haslo) k.Edit->setEchoMode(QLineEdit::Password);
+      if (f.Max > 0 && f.Max <= 15) k.Edit->setMaximumWidth(f.Max * 8 + 24);
       if (f.Rodzaj == RodzajPola::Folder) k.Edit->setReadOnly(true);
       if (f.Rodzaj == RodzajPola::Litera) {
         k.Edit->setMaxLength(1);
