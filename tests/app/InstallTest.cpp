@@ -56,6 +56,13 @@ TEST(Install, PutsProgramDesktopEntryIconAndManualPage) {
                             .c_str()),
             0)
       << test::ReadBytes(page);
+  // The page is well formed: groff has nothing to warn about.
+  const fs::path warnings = prefix / "groff.txt";
+  EXPECT_EQ(std::system(("LC_ALL=C groff -man -Tascii -ww -z " + Quoted((prefix / "share/man/man1/pelorix.1").string()) +
+                         " >" + Quoted(warnings.string()) + " 2>&1")
+                            .c_str()),
+            0);
+  EXPECT_EQ(test::ReadBytes(warnings), "");
   const std::string text = test::ReadBytes(page);
   for (const char* section : {"NAME", "SYNOPSIS", "STATION FOLDER", "COMMANDS", "CONFIGURATION FILE", "DRIVES",
                               "SOUND DEVICES", "DESK", "FILES"})
