@@ -16,12 +16,14 @@ namespace {
 const char* const kMaskaNagran = ".WAV:.MP2:.MP3";
 
 // The catalog (or the database) choosing a recording: its identifier (the
-// file name without extension) and its address.
-bool WybierzNagranie(Program& p, bool zBazy, std::string& ide, std::string& adr) {
+// file name without extension) and its address. tryb: the catalog's display
+// mode for this opening, 0 keeps its current one.
+bool WybierzNagranie(Program& p, bool zBazy, std::string& ide, std::string& adr, int tryb = 0) {
   FileRequest r;
   r.Title = zBazy ? T("Baza nagrań") : T("Nagrania");
   r.Mask = kMaskaNagran;
   r.Baza = zBazy;
+  r.Tryb = tryb;
   const auto wybor = p.Operator.ChooseFile(r);
   if (!wybor || wybor->empty()) return false;
   std::string nazwa = FileNameOf(*wybor);
@@ -147,7 +149,8 @@ void WstawNagranie(Program& p, bool zBazy) {
     return;
   }
   PozycjaType nowa;
-  if (!WybierzNagranie(p, zBazy, nowa.Ide, nowa.Adr)) return;
+  // "~Wstaw" shows the catalog with the descriptions (display mode 3).
+  if (!WybierzNagranie(p, zBazy, nowa.Ide, nowa.Adr, zBazy ? 0 : 3)) return;
   nowa.Typ = kTypSND;
   SygnalType s;
   CzytajOpisNagrania(p, nowa.Adr, s);

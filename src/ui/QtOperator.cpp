@@ -10,6 +10,7 @@
 #include "playlist/TDlgKod.h"
 #include "ui/TDlgKomunikat.h"
 #include "ui/TDlgPodaj.h"
+#include "ui/QtOkna.h"
 #include "ui/TDlgStan.h"
 
 namespace pelorix {
@@ -29,7 +30,11 @@ QtOperator::QtOperator(QWidget* owner)
       progress_(std::make_unique<TDlgStan>(owner)),
       itemCode_(std::make_unique<TDlgKod>(owner)),
       timedDecision_(std::make_unique<TDlgDecyzjaCzas>(owner)),
-      owner_(owner) {}
+      owner_(owner) {
+  UstawUkladOkien();
+  // The emission decision is asked in the middle of the screen.
+  OknoNaSrodkuEkranu(timedDecision_.get());
+}
 
 QtOperator::~QtOperator() = default;
 
@@ -66,7 +71,7 @@ int QtOperator::AskSecret(const std::string& prompt, std::string& text) {
 }
 
 void QtOperator::ShowPlainMessage(const std::string& text) {
-  QMessageBox::warning(owner_, QStringLiteral("Pelorix"), Q(text));
+  QMessageBox::warning(owner_ ? owner_ : WlascicielOkna(nullptr), QStringLiteral("Pelorix"), Q(text));
 }
 
 void QtOperator::Beep() { QApplication::beep(); }
@@ -86,7 +91,7 @@ std::optional<std::string> QtOperator::ChooseFolder(const std::string& caption, 
   if (!folder.empty() && toNative_) {
     if (auto native = toNative_(folder)) start = QString::fromStdString(*native);
   }
-  const QString chosen = QFileDialog::getExistingDirectory(owner_, Q(caption), start, QFileDialog::ShowDirsOnly);
+  const QString chosen = QFileDialog::getExistingDirectory(owner_ ? owner_ : WlascicielOkna(nullptr), Q(caption), start, QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return std::nullopt;
   if (toLogical_) return toLogical_(chosen.toStdString());
   return Cp(chosen);
