@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <cstdio>
 #include <QTimer>
 #include <QWindow>
 
@@ -47,13 +48,26 @@ void ExpectTransientFor(const QWidget& w, const QWidget& owner) {
       << w.windowTitle().toStdString() << ": " << Property(w, "WM_TRANSIENT_FOR");
 }
 
-void ExpectActions(const QWidget& w, bool close) {
+// The frame the program asks the window manager for (Motif hints: flags,
+// functions, decorations) and the actions the window manager then allows.
+// Openbox keeps "minimise" in its window menu and a close button whatever
+// a window asks; it does honour the rest.
+void ExpectFrame(const QWidget& w, bool close) {
+  const std::string hints = Property(w, "_MOTIF_WM_HINTS");
   const std::string actions = Property(w, "_NET_WM_ALLOWED_ACTIONS");
-  SCOPED_TRACE(w.windowTitle().toStdString() + ": " + actions);
-  ASSERT_NE(actions.find("_NET_WM_ACTION_MOVE"), std::string::npos);
-  EXPECT_EQ(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos);
+  SCOPED_TRACE(w.windowTitle().toStdString() + ": " + hints + actions);
+  unsigned flags = 0, functions = 0, decorations = 0;
+  const size_t eq = hints.find('=');
+  ASSERT_NE(eq, std::string::npos);
+  ASSERT_EQ(std::sscanf(hints.c_str() + eq + 1, " %x, %x, %x", &flags, &functions, &decorations), 3);
+  ASSERT_TRUE(flags & 1u);                  // functions given
+  EXPECT_FALSE(functions & 0x08u);          // minimise
+  EXPECT_FALSE(functions & 0x10u);          // maximise
+  EXPECT_EQ((functions & 0x20u) != 0, close);
+  if (flags & 2u) {
+    EXPECT_FALSE(decorations & 0x60u);  // no minimise or maximise button
+  }
   EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos);
-  EXPECT_EQ(actions.find("_NET_WM_ACTION_CLOSE") != std::string::npos, close);
 }
 
 TEST(XServer, ConsoleCatalogAndBoxesOpenWhereTheOperatorLooks) {
@@ -86,7 +100,7 @@ TEST(XServer, ConsoleCatalogAndBoxesOpenWhereTheOperatorLooks) {
                   1000);
     ExpectCentredOn(catalog, console);
     ExpectTransientFor(catalog, console);
-    ExpectActions(catalog, true);
+    ExpectFrame(catalog, true);
     QTimer::singleShot(0, [&] {
       if (Placed(op.Blad())) {
         test::WaitFor(
@@ -94,7 +108,7 @@ TEST(XServer, ConsoleCatalogAndBoxesOpenWhereTheOperatorLooks) {
             1000);
         ExpectCentredOn(op.Blad(), catalog);
         ExpectTransientFor(op.Blad(), catalog);
-        ExpectActions(op.Blad(), true);
+        ExpectFrame(op.Blad(), true);
       }
       op.Blad().Przycisk(0)->click();
     });
@@ -102,7 +116,7 @@ TEST(XServer, ConsoleCatalogAndBoxesOpenWhereTheOperatorLooks) {
     dlg.StanStart("Kopiowanie zbioru A.MP2 - proszę czekać", "Przerwij", true);
     if (Placed(op.Stan())) {
       ExpectTransientFor(op.Stan(), catalog);
-      ExpectActions(op.Stan(), false);
+      ExpectFrame(op.Stan(), false);
     }
     dlg.StanKoniec();
     checked = true;
