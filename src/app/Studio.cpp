@@ -23,6 +23,7 @@
 #include "singles/TDMagnetofon.h"
 #include "ui/QtClock.h"
 #include "ui/QtOperator.h"
+#include "ui/TDlgNastawy.h"
 
 namespace pelorix {
 
@@ -52,12 +53,22 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
   OperacjeKatalogu ops;
   ops.Odsluch = [this](const std::string& name, const std::string& path) { tape_->PreListen(name, path); };
   katalog_->WypelnijZadania(ops);
+  nastawy_ = std::make_unique<TDlgNastawy>(p, pelo_.get());
   PodlaczPolecenia();
 }
 
 Studio::~Studio() { Zakoncz(); }
 
-void Studio::PolaczOperatora(QtOperator& op) { katalog_->ObslugujWybor(op); }
+void Studio::PolaczOperatora(QtOperator& op) {
+  katalog_->ObslugujWybor(op);
+  // The folder chooser shows Linux folders; the program keeps logical paths.
+  op.SetPathMapping([this](const std::string& native) { return program_.Dyski().ToLogical(native); },
+                    [this](const std::string& logical) -> std::optional<std::string> {
+                      const auto native = program_.Dyski().Resolve(logical);
+                      if (!native) return std::nullopt;
+                      return native->string();
+                    });
+}
 
 void Studio::PodlaczPolecenia() {
   Program& p = program_;
@@ -109,6 +120,10 @@ void Studio::PodlaczPolecenia() {
   op(kPeloKod, modal([&p] { WstawWgKodu(p); }));
   op(kPeloZmien, modal([&p] { ZmienPozycje(p); }));
   op(kPeloNastepna, [&p] { OznaczNastepna(p); });
+  // "Konf.": the settings dialog behind the settings lock.
+  op(kPeloKonf, modal([this, &p] {
+    if (ZamekNastaw(p.Dlg, p.Konfiguracja.Nastawy)) nastawy_->Pokaz();
+  }));
 
   w.Kanal = [&s](int n) {
     StanKanalu c;

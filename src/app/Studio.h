@@ -21,6 +21,7 @@ class QtOperator;
 class Silnik;
 class Stol;
 class TDMagnetofon;
+class TDlgNastawy;
 class TKatalog;
 class TPelo;
 
@@ -49,6 +50,7 @@ class Studio {
   Silnik& Emisja() { return *engine_; }
   TPelo& Okno() { return *pelo_; }
   TKatalog& Katalog() { return *katalog_; }
+  TDlgNastawy& Nastawy() { return *nastawy_; }
 
  private:
   void PodlaczPolecenia();
@@ -60,6 +62,7 @@ class Studio {
   std::unique_ptr<TPelo> pelo_;
   std::unique_ptr<TKatalog> katalog_;
   std::unique_ptr<TDMagnetofon> tape_;
+  std::unique_ptr<TDlgNastawy> nastawy_;
   bool ended_ = false;
 };
 

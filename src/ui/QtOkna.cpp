@@ -12,7 +12,7 @@ namespace pelorix {
 namespace {
 
 const char* const kRola = "pelorixUklad";
-enum Rola { kZwykle = 0, kGlowne = 1, kSrodekEkranu = 2 };
+enum Rola { kZwykle = 0, kGlowne = 1, kSrodekEkranu = 2, kWlasneMiejsce = 3 };
 
 int RolaOkna(const QWidget* w) { return w->property(kRola).toInt(); }
 
@@ -44,6 +44,15 @@ void Centruj(QWidget* okno, const QRect& wokol, const QRect& ekran) {
     p.setY(std::clamp(p.y(), ekran.top(), std::max(ekran.top(), ekran.bottom() + 1 - size.height())));
   }
   okno->setGeometry(QRect(p, size));
+  // Placed: a dialog's own showing must not move it again.
+  okno->setAttribute(Qt::WA_Moved, true);
+}
+
+// Makes the window transient for owner (when both have native windows).
+void Przypnij(QWidget* okno, QWidget* owner) {
+  if (owner == nullptr || owner->window() == okno || owner->window()->windowHandle() == nullptr) return;
+  okno->winId();  // the native window, to be made transient
+  if (QWindow* handle = okno->windowHandle()) handle->setTransientParent(owner->window()->windowHandle());
 }
 
 class UkladOkien : public QObject {
@@ -57,7 +66,11 @@ class UkladOkien : public QObject {
     if (!Umieszczane(w)) return false;
     switch (RolaOkna(w)) {
       case kGlowne: break;
-      case kSrodekEkranu: UmiescNaSrodkuEkranu(w); break;
+      case kWlasneMiejsce: Przypnij(w, WlascicielOkna(w)); break;
+      case kSrodekEkranu:
+        Przypnij(w, WlascicielOkna(w));
+        UmiescNaSrodkuEkranu(w);
+        break;
       default:
         if (QWidget* owner = WlascicielOkna(w)) UmiescNad(w, owner);
         break;
@@ -92,10 +105,7 @@ void UmiescNad(QWidget* okno, QWidget* owner) {
   }
   owner = owner->window();
   if (owner == okno) return;
-  if (owner->windowHandle() != nullptr) {
-    okno->winId();  // the native window, to be made transient
-    if (QWindow* handle = okno->windowHandle()) handle->setTransientParent(owner->windowHandle());
-  }
+  Przypnij(okno, owner);
   Centruj(okno, owner->geometry(), Ekran(okno, owner));
 }
 
@@ -108,6 +118,8 @@ void UmiescNaSrodkuEkranu(QWidget* okno) {
 void OknoGlowne(QWidget* okno) { okno->setProperty(kRola, static_cast<int>(kGlowne)); }
 
 void OknoNaSrodkuEkranu(QWidget* okno) { okno->setProperty(kRola, static_cast<int>(kSrodekEkranu)); }
+
+void OknoNaWlasnymMiejscu(QWidget* okno) { okno->setProperty(kRola, static_cast<int>(kWlasneMiejsce)); }
 
 void UstawUkladOkien() {
   if (zainstalowany || QApplication::instance() == nullptr) return;

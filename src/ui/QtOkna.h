@@ -6,7 +6,8 @@
 // owner, and while the owner is modal it still takes input) and centred on
 // it, kept on the screen.
 // The main window stays at the top-left corner of the screen; a window
-// marked for it is centred on the screen instead.
+// marked for it is centred on the screen instead, and one that places
+// itself (the tape window, at the pointer) keeps its place.
 class QWidget;
 
 namespace pelorix {
@@ -18,10 +19,11 @@ QWidget* WlascicielOkna(const QWidget* okno);
 void UmiescNad(QWidget* okno, QWidget* owner);
 void UmiescNaSrodkuEkranu(QWidget* okno);
 
-// Marks the window: the main window (left where it is), or a window
-// centred on the screen.
+// Marks the window: the main window (left where it is), a window centred
+// on the screen, a window that places itself (only made transient).
 void OknoGlowne(QWidget* okno);
 void OknoNaSrodkuEkranu(QWidget* okno);
+void OknoNaWlasnymMiejscu(QWidget* okno);
 
 // Places every top-level window of the program as it is shown, by the
 // rules above. Installed once for the application; calling it again does

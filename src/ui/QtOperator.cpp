@@ -91,9 +91,16 @@ std::optional<std::string> QtOperator::ChooseFolder(const std::string& caption, 
   if (!folder.empty() && toNative_) {
     if (auto native = toNative_(folder)) start = QString::fromStdString(*native);
   }
-  const QString chosen = QFileDialog::getExistingDirectory(owner_ ? owner_ : WlascicielOkna(nullptr), Q(caption), start, QFileDialog::ShowDirsOnly);
+  // Over the main window (or the modal window open now).
+  QWidget* over = owner_ ? owner_ : WlascicielOkna(nullptr);
+  const QString chosen = QFileDialog::getExistingDirectory(over, Q(caption), start, QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return std::nullopt;
-  if (toLogical_) return toLogical_(chosen.toStdString());
+  if (toLogical_) {
+    auto logical = toLogical_(chosen.toStdString());
+    // A folder on no drive of the map cannot be named in the station's files.
+    if (!logical) ShowError(T("Folder nie leży na żadnym dysku sekcji System"), " (" + Cp(chosen) + ")");
+    return logical;
+  }
   return Cp(chosen);
 }
 

@@ -78,7 +78,7 @@ TEST_F(StudioFixture, AutomatButtonLightsWithTheEngine) {
   EXPECT_TRUE(w.Konsole().Automat.Stan);
 }
 
-// "~Info", "Miks~y", "Konf.", "Odcz." and "Zapis" open windows that come
+// "~Info", "Miks~y", "Odcz." and "Zapis" open windows that come
 // later: they are drawn and take their presses, which change nothing.
 TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
   TPelo& w = studio->Okno();
@@ -95,7 +95,6 @@ TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
     const char* caption;
   } buttons[] = {{&k.Info, kPeloInfo, "Info"},
                  {&k.Miksy, kPeloMiksy, "Miksy"},
-                 {&k.Konf, kPeloKonf, "Konf."},
                  {&k.Odcz, kPeloOdczytProfilu, "Odcz."},
                  {&k.Zapis, kPeloZapisProfilu, "Zapis"}};
   std::vector<uint16_t> taken;
@@ -125,7 +124,7 @@ TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
     press(*b);
     k.Operacje.erase(command);
   }
-  EXPECT_EQ(taken, (std::vector<uint16_t>{kPeloInfo, kPeloMiksy, kPeloKonf, kPeloOdczytProfilu, kPeloZapisProfilu}));
+  EXPECT_EQ(taken, (std::vector<uint16_t>{kPeloInfo, kPeloMiksy, kPeloOdczytProfilu, kPeloZapisProfilu}));
   // "~Baza" asks for a recording in the database's place (the catalog until
   // the database window comes); cancelled, nothing is inserted.
   press(k.Baza);

@@ -3,7 +3,7 @@
 // and need a real X server with a window manager: scripts/with-xvfb starts
 // one and scripts/test runs them under it. Elsewhere they skip with the
 // reason. The test program takes the X server's platform (xcb) only when
-// every test it runs is an XServer.* test (see main.cpp).
+// its filter names XServer.* tests (see main.cpp).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

@@ -9,8 +9,7 @@
 namespace pelorix::test {
 
 inline std::filesystem::path ScreenshotFolder() {
-  // The program is built at <build>/src/pelorix.
-  const std::filesystem::path folder = std::filesystem::path(PELORIX_BINARY).parent_path().parent_path() / "screenshots";
+  const std::filesystem::path folder = std::filesystem::path(PELORIX_BUILD_DIR) / "screenshots";
   std::filesystem::create_directories(folder);
   return folder;
 }

@@ -1,29 +1,20 @@
 // The tests' entry point: one QApplication lives for the whole run, so
-// window tests can make widgets. Windows are offscreen, except when only
-// XServer.* tests run on a real X server (scripts/with-xvfb): those see how
-// a desktop places and shows them.
+// window tests can make widgets. Windows are made on the offscreen platform,
+// except for tests named XServer.* run on their own on a real X server
+// (scripts/with-xvfb sets PELORIX_XSERVER), which see how a desktop shows
+// the windows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <string>
-
-namespace {
-
-bool OnlyXServerTests() {
-  const std::string filter = ::testing::GTEST_FLAG(filter);
-  if (filter.rfind("XServer.", 0) != 0) return false;
-  return filter.find_first_of(":-") == std::string::npos;
-}
-
-}  // namespace
+#include <string_view>
 
 int main(int argc, char** argv) {
+  bool xserverOnly = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]).starts_with("--gtest_filter=XServer.")) xserverOnly = true;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", xserverOnly && !qEnvironmentVariableIsEmpty("PELORIX_XSERVER") ? "xcb" : "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    const bool x = qEnvironmentVariableIsSet("PELORIX_XSERVER") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
-                   OnlyXServerTests();
-    qputenv("QT_QPA_PLATFORM", x ? "xcb" : "offscreen");
-  }
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

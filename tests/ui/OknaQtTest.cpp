@@ -86,13 +86,17 @@ TEST_F(Placement, CatalogAndItsBoxesOpenOverTheirOwners) {
   catalog->PokazKatalog(r);
   EXPECT_TRUE(checked);
 
-  // Opened again from the console, the box is over the console.
-  QTimer::singleShot(0, [&] {
-    ExpectCentredOn(op.Info(), *console);
-    EXPECT_TRUE(TransientFor(op.Info(), *console));
-    op.Info().Przycisk(0)->click();
-  });
-  dlg.PokazInfo("a", "b");
+  // From the console, boxes are over the console, also the one that was
+  // over the catalog before.
+  for (TDlgKomunikat* box : {&op.Info(), &op.Blad()}) {
+    QTimer::singleShot(0, [&] {
+      ExpectCentredOn(*box, *console);
+      EXPECT_TRUE(TransientFor(*box, *console));
+      box->Przycisk(0)->click();
+    });
+    box->UstawLinie(QStringLiteral("a"), QStringLiteral("b"));
+    box->Pokaz();
+  }
 }
 
 TEST(OknaQt, DialogsHaveNoMinimiseOrMaximiseAndTheProgressWindowNoCloseBox) {
