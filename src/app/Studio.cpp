@@ -13,7 +13,9 @@
 #include "core/StartUp.h"
 #include "desk/Desk.h"
 #include "desk/ParallelPort.h"
+#include "audio/InputDriver.h"
 #include "library/TKatalog.h"
+#include "mixeditor/TEdycjaMiksow.h"
 #include "mainwindow/TPelo.h"
 #include "playlist/Edycja.h"
 #include "playlist/Harmonogram.h"
@@ -124,6 +126,7 @@ void Studio::PodlaczPolecenia() {
   op(kPeloKonf, modal([this, &p] {
     if (ZamekNastaw(p.Dlg, p.Konfiguracja.Nastawy)) nastawy_->Pokaz();
   }));
+  op(kPeloMiksy, modal([this] { OtworzEdytorMiksow(); }));
 
   w.Kanal = [&s](int n) {
     StanKanalu c;
@@ -148,6 +151,13 @@ void Studio::PodlaczPolecenia() {
     if (item >= 1 && item <= program_.Lista.Liczba) tape_->PlayOnTape(program_.Lista[item].Adr, fromMs);
   };
   w.Zamykanie = [this] { return ZamknijProgram(program_, *engine_); };
+}
+
+void Studio::OtworzEdytorMiksow() {
+  std::unique_ptr<InputDriver> wejscie = WejscieDJ ? WejscieDJ() : nullptr;
+  if (!wejscie) wejscie = std::make_unique<PortAudioInput>(-1);
+  TEdycjaMiksow okno(program_, engine_->Wyjscia_(), *wejscie, pelo_.get());
+  okno.Pokaz();
 }
 
 bool Studio::Pokaz() {
@@ -198,6 +208,10 @@ int RunWindows(const std::vector<std::string>& args, std::ostream& out, std::ost
   Studio studio(clock, op, *backend, std::filesystem::current_path(), args,
                 [](const std::string& device) { return std::make_unique<PpdevPort>(device); });
   studio.PolaczOperatora(op);
+  if (portAudio.Available())
+    studio.WejscieDJ = [&portAudio]() -> std::unique_ptr<InputDriver> {
+      return std::make_unique<PortAudioInput>(portAudio.InputDeviceId(0));
+    };
   if (!studio.Pokaz()) return 1;
   const int status = QApplication::exec();
   studio.Zakoncz();

@@ -16,6 +16,7 @@
 
 namespace pelorix {
 
+class InputDriver;
 class ParallelPort;
 class QtOperator;
 class Silnik;
@@ -51,6 +52,12 @@ class Studio {
   TPelo& Okno() { return *pelo_; }
   TKatalog& Katalog() { return *katalog_; }
   TDlgNastawy& Nastawy() { return *nastawy_; }
+
+  // The sound input of DJ recording, made when the mix editor opens;
+  // without one the editor says so and goes on without a working input.
+  std::function<std::unique_ptr<InputDriver>()> WejscieDJ;
+  // "Miks~y": the mix editor on the transition at the cursor.
+  void OtworzEdytorMiksow();
 
  private:
   void PodlaczPolecenia();
