@@ -17,6 +17,7 @@
 #include "playlist/TDlgKod.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
+#include "ui/QtOkna.h"
 #include "ui/QtOperator.h"
 #include "ui/TDlgKomunikat.h"
 #include "ui/TDlgPodaj.h"
@@ -97,6 +98,18 @@ TEST_F(Placement, CatalogAndItsBoxesOpenOverTheirOwners) {
     box->UstawLinie(QStringLiteral("a"), QStringLiteral("b"));
     box->Pokaz();
   }
+}
+
+TEST_F(Placement, AWindowThatPlacesItselfKeepsItsPlace) {
+  // As the tape window does, at the pointer of the calling window.
+  QDialog tape;
+  tape.setFixedSize(330, 90);
+  OknoNaWlasnymMiejscu(&tape);
+  tape.move(37, 41);
+  tape.show();
+  EXPECT_EQ(tape.pos(), QPoint(37, 41));
+  EXPECT_TRUE(TransientFor(tape, *console));
+  tape.hide();
 }
 
 TEST(OknaQt, DialogsHaveNoMinimiseOrMaximiseAndTheProgressWindowNoCloseBox) {
