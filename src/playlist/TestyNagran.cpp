@@ -7,6 +7,7 @@
 #include "core/SafeFile.h"
 #include "core/Text.h"
 #include "playlist/OpisNagrania.h"
+#include "recordings/Descriptions.h"
 #include "recordings/SideFile.h"
 #include "recordings/TimeTexts.h"
 
@@ -20,8 +21,10 @@ bool Testowana(const PozycjaType& it, bool zReklamami) {
   return k == kTypSND || k == kTypDJ || k == kTypJNG || k == kTypPRO || k == kTypSPO || k == kTypAUD;
 }
 
+// A file the program would refuse to play (not a regular file, an unknown
+// format) counts as missing, as the engine and the catalog refuse it.
 bool Brak(const Program& p, const PozycjaType& it) {
-  return it.Adr.size() < 3 || !FileExists(p.Dyski(), it.Adr);
+  return it.Adr.size() < 3 || !JestNagraniem(p, it.Adr);
 }
 
 std::string Numer(int n) { return std::to_string(n).substr(0, 4); }
@@ -89,8 +92,9 @@ void TestNagranListy(Program& p, bool zReklamami) {
         SygnalType s;
         SetPlaceholder(s, 2);
         s.Adres = it.Adr;
-        p.SygnalOpis.Tyt = it.Tyt;
-        p.SygnalOpis.Wyk = it.Wyk;
+        // Item texts are code page 1250, side files Mazovia.
+        p.SygnalOpis.Tyt = Cp1250ToMazovia(it.Tyt);
+        p.SygnalOpis.Wyk = Cp1250ToMazovia(it.Wyk);
         ZapiszZbiorDat(p, s);
       }
       p.Dlg.StanPostep(n);
