@@ -27,6 +27,9 @@ bool Brak(const Program& p, const PozycjaType& it) {
   return it.Adr.size() < 3 || !JestNagraniem(p, it.Adr);
 }
 
+// The later steps (side files, durations) take every file that exists.
+bool Istnieje(const Program& p, const PozycjaType& it) { return it.Adr.size() >= 3 && FileExists(p.Dyski(), it.Adr); }
+
 std::string Numer(int n) { return std::to_string(n).substr(0, 4); }
 
 }  // namespace
@@ -86,7 +89,7 @@ void TestNagranListy(Program& p, bool zReklamami) {
       const PozycjaType& it = l[n];
       const uint8_t k = KlasaPozycji(it.Typ);
       const bool klasa = k == kTypSND || k == kTypJNG || k == kTypPRO || k == kTypSPO || k == kTypAUD || k == kTypWHI;
-      if (klasa && !Brak(p, it) && UpperAscii(ExtensionOf(it.Adr)) != ".WAV" &&
+      if (klasa && Istnieje(p, it) && UpperAscii(ExtensionOf(it.Adr)) != ".WAV" &&
           !FileExists(p.Dyski(), SideFilePath(it.Adr))) {
         NewDescription(p.SygnalOpis, TodayText(p.Zegar), p.Konfiguracja.Nastawy.Id);
         SygnalType s;
@@ -108,7 +111,7 @@ void TestNagranListy(Program& p, bool zReklamami) {
       PozycjaType& it = l[n];
       const uint8_t k = KlasaPozycji(it.Typ);
       const bool klasa = k == kTypSND || k == kTypDJ || (zReklamami && k == kTypREK);
-      if (klasa && it.Ide != kIdePusty && !Brak(p, it)) {
+      if (klasa && it.Ide != kIdePusty && Istnieje(p, it)) {
         const int32_t d = CzasTrwaniaZbioru(p, it.Adr);
         if (d != it.Trw) it.Trw = d;
       }

@@ -194,11 +194,11 @@ TEST_F(EncodedRecordings, EachPlaysToItsEndInARender) {
     EngineFixture e;
     e.StartWith("");
     PozycjaType it = Item(kTypSND, Hms(10, 0, 0), 1000, "A");
-    it.Adr = std::string("D:\\") + f.name;
+    it.Adr = e.Logical(f.name);
     std::filesystem::copy_file(dir_->Path() / f.name, e.Dir / f.name);
     e.L()[++e.L().Liczba] = it;
     WriteBytes(e.Dir / "LISTA.MIX", TekstListyMix(e.Prog));
-    ASSERT_EQ(Pelorix(e.Dir.Path(), "render LISTA.MIX -o OUT.WAV --timeline TL.TXT"), 0)
+    ASSERT_EQ(Pelorix(e.Dir.Path(), "render LISTA.MIX -o OUT.WAV --timeline TL.TXT --seconds " + std::to_string(int(f.seconds) + 2)), 0)
         << ReadBytes(e.Dir / "err.txt");
 
     int64_t start = -1, stop = -1;
