@@ -23,9 +23,7 @@ int OpenRegularFileForReading(const char* path) {
     errno = ENODEV;
     return -1;
   }
-  // Regular files ignore the flag; clearing it keeps reads plain.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // O_NONBLOCK stays: regular files ignore it.
   return fd;
 }
 

@@ -43,7 +43,7 @@ int OpenRegular(const fs::path& path, int flags, uint16_t& error) {
     error = 5;
     return -1;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK stays: regular files ignore it.
   return fd;
 }
 

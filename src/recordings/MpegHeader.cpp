@@ -194,15 +194,15 @@ FirstFrameHeader ReadFirstFrameHeader(WindowReader& r, int64_t at, const Frame& 
 // first one, from its length: with padding the frames average the exact
 // length, without it (twolame's default) they all have the whole bytes of
 // it. -1 when the bit rate varies, and the frames must be counted.
-int64_t ConstantRateFrames(BinaryFile& file, int64_t at, int64_t end, const Frame& first) {
-  constexpr int kCompared = 32;
-  unsigned char block[16384];
-  const int64_t got = file.ReadSomeAt(at, block, static_cast<size_t>(std::min<int64_t>(sizeof block, end - at)));
-  if (got < 4) return -1;
+int64_t ConstantRateFrames(WindowReader& r, int64_t at, int64_t end, const Frame& first) {
+  // The frames in the first 2 KiB (at least two) tell whether padding is used.
+  constexpr int64_t kSpan = 2048;
   bool padded = false;
-  int64_t pos = 0;
-  for (int i = 0; i < kCompared && pos + 4 <= got; ++i) {
-    const uint32_t h = Be32(block + pos);
+  int64_t pos = at;
+  unsigned char b[4];
+  for (int i = 0; pos + 4 <= end && (i < 2 || pos + 4 <= at + kSpan); ++i) {
+    if (!r.Read(pos, b, 4)) break;
+    const uint32_t h = Be32(b);
     const Frame f = ParseFrame(h);
     if (!SameStream(first, f) || f.Kbps != first.Kbps || f.Length <= 0) return -1;
     if ((h >> 9) & 1) padded = true;
@@ -310,7 +310,7 @@ void ReadMpegFormat(BinaryFile& file, MpegFormat& out, bool measure) {
       varies = true;
     }
   } else if (!header.Vbr) {
-    frames = ConstantRateFrames(file, from, end, first);
+    frames = ConstantRateFrames(r, from, end, first);
   }
   if (frames < 0) frames = CountFrames(file, r, from, end, first, varies);
   out.Vbr = varies;
