@@ -49,7 +49,8 @@ SoundBuffer::SoundBuffer(std::shared_ptr<OutputDevice> device, const WaveFormat&
   const int devRate = device_->SampleRate();
   if (static_cast<int>(format_.SamplesPerSec) != devRate) {
     int error = 0;
-    resampler_ = src_new(SRC_SINC_FASTEST, format_.Channels, &error);
+    // Medium quality: flat to 18 kHz and more (the fastest one loses 10 dB at 19 kHz).
+    resampler_ = src_new(SRC_SINC_MEDIUM_QUALITY, format_.Channels, &error);
     if (!resampler_) throw EDirectXError(kodywyjscia::OutOfMemory, src_strerror(error));
     ratio_ = static_cast<double>(devRate) / format_.SamplesPerSec;
     const auto inFrames = static_cast<size_t>(std::ceil(kMixChunkFrames / ratio_)) + 64;

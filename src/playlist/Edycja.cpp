@@ -47,17 +47,17 @@ void Opis(Program& p, PozycjaType& it, bool pelne) {
   const SygnalOpisType& o = p.SygnalOpis;
   it.Trw = RecordingDuration(s);
   if (pelne) {
-    it.Utwor = CutTo(o.Tyt, pojemnosc::Utwor);
-    it.Tyt = CutTo(o.Tyt, pojemnosc::Tyt);
-    it.Plyta = CutTo(o.Pta, pojemnosc::Plyta);
-    it.Kompozytor = CutTo(o.Kom, pojemnosc::Kompozytor);
-    it.Autor = CutTo(o.Aut, pojemnosc::Autor);
-    it.Producent = CutTo(o.Pro, pojemnosc::Producent);
-    it.Rok = CutTo(o.Rok, pojemnosc::Rok);
+    it.Utwor = TekstOpisu(o.Tyt, pojemnosc::Utwor);
+    it.Tyt = TekstOpisu(o.Tyt, pojemnosc::Tyt);
+    it.Plyta = TekstOpisu(o.Pta, pojemnosc::Plyta);
+    it.Kompozytor = TekstOpisu(o.Kom, pojemnosc::Kompozytor);
+    it.Autor = TekstOpisu(o.Aut, pojemnosc::Autor);
+    it.Producent = TekstOpisu(o.Pro, pojemnosc::Producent);
+    it.Rok = TekstOpisu(o.Rok, pojemnosc::Rok);
   }
-  it.Wyk = CutTo(o.Wyk, pojemnosc::Wyk);
-  it.Zak = CutTo(o.Zak, pojemnosc::Zak);
-  it.Tempo = CutTo(o.BPM, pojemnosc::Tempo);
+  it.Wyk = TekstOpisu(o.Wyk, pojemnosc::Wyk);
+  it.Zak = TekstOpisu(o.Zak, pojemnosc::Zak);
+  it.Tempo = TekstOpisu(o.BPM, pojemnosc::Tempo);
   it.Int = std::max(SekundyZTekstu(o.Int), 0);
   it.Out = std::max(SekundyZTekstu(o.Out), 0);
   it.Mix = SekundyZTekstu(o.Mix);
@@ -188,14 +188,14 @@ void WstawWgKodu(Program& p) {
   if (kod == kTypBlokReklam) {
     nowa.Typ = kTypREK;
     tekst.clear();
-    Podaj(p, "Godzinę emisji bloku reklamowego hh:mm", "", tekst);
+    Podaj(p, T("Godzinę emisji bloku reklamowego hh:mm"), "", tekst);
     nowa.Tyt = CutTo("Reklama o " + tekst, pojemnosc::Tyt);
   }
   if (KlasaDzwiekowa(static_cast<uint8_t>(kod))) {
     if (!WybierzNagranie(p, false, nowa.Ide, nowa.Adr)) return;
     Opis(p, nowa, false);
     if (kod == kTypDJ || kod == kTypREK || kod == kTypJNG)
-      nowa.Tyt = CutTo(ZeZnakiem(p.SygnalOpis.Tyt, 35), pojemnosc::Tyt);
+      nowa.Tyt = TekstOpisu(ZeZnakiem(p.SygnalOpis.Tyt, 35), pojemnosc::Tyt);
     const auto& w = p.Konfiguracja.Wgrywanie;
     if (kod == kTypDJ && w.KaczkaPoziomdB != 0) {
       nowa.Kac = -100 * w.KaczkaPoziomdB;
@@ -291,8 +291,8 @@ void ZmienPozycje(Program& p) {
       nowa.Typ = klasa;
       SygnalType s;
       CzytajOpisNagrania(p, nowa.Adr, s);
-      nowa.Utwor = CutTo(ZeZnakiem(p.SygnalOpis.Tyt, 35), pojemnosc::Utwor);
-      nowa.Wyk = ZeZnakiem(p.SygnalOpis.Wyk, 18);
+      nowa.Utwor = TekstOpisu(ZeZnakiem(p.SygnalOpis.Tyt, 35), pojemnosc::Utwor);
+      nowa.Wyk = TekstOpisu(ZeZnakiem(p.SygnalOpis.Wyk, 18), pojemnosc::Wyk);
       nowa.Trw = RecordingDuration(s);
       if (p.Dlg.PokazDecyzja(T("Czy zamienić nagranie ?"), it.Ide + " na " + nowa.Ide, 2) == kKodTak) it = nowa;
       return;

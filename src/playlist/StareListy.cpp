@@ -71,7 +71,8 @@ std::optional<int32_t> SekundyWMs(const std::string& t) {
   return *v * 1000;
 }
 
-std::string Konwertuj(const std::string& s) { return Cp852ToMazovia(s); }
+// Older lists write the Polish letters in code page 852; item texts are 1250.
+std::string Konwertuj(const std::string& s) { return Cp852ToCp1250(s); }
 
 void UstawKaczke(const Program& p, PozycjaType& it) {
   const auto& w = p.Konfiguracja.Wgrywanie;
