@@ -6,6 +6,7 @@
 
 #include "core/CodePages.h"
 #include "library/TKatalog.h"
+#include "support/OutputFolder.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
 #include "ui/QtKlawisze.h"
@@ -163,7 +164,7 @@ TEST_F(TKatalogFixture, LetterJumpsToFilesOnlyAndMouseSelects) {
   EXPECT_FALSE(win->Logika().Wpisy()[2].Zaznaczony);
   EXPECT_FALSE(Has(TKatalog::kStatus.Wciety(2), kCzerwony));
   // A picture of the window for anyone to look at, in the build folder.
-  win->Obraz().save(QStringLiteral("katalog.png"));
+  win->Obraz().save(test::OutputFile("katalog.png"));
   EXPECT_TRUE(win->Mysz(1, 100, TKatalog::RamkaWiersza(3).Top + 5));
   EXPECT_TRUE(win->Wybrano());
   const KatStan out = win->Zamknij();

@@ -9,6 +9,7 @@
 #include "core/CodePages.h"
 #include "core/Dialogs.h"
 #include "core/Identity.h"
+#include "support/OutputFolder.h"
 #include "support/QtApp.h"
 #include "ui/QtOperator.h"
 #include "ui/TDlgKomunikat.h"
@@ -177,7 +178,7 @@ TEST_F(QtDialogs, ItemCodeWindowGivesTheCodeOfEachButton) {
       {6, "Dzwięk DJ"}, {7, "Reklama o"}, {9, "Jingiel"}, {11, "Promos"}, {12, "Sponsor"},
       {13, "Audycja"}, {14, "Whisper"},  {0, "Opuść"}};
   Then([&] {
-    k.grab().save(QStringLiteral("kod_pozycji.png"));
+    k.grab().save(test::OutputFile("kod_pozycji.png"));
     k.Przycisk(0)->click();
   });
   EXPECT_EQ(op.ChooseItemCode(), 0);
@@ -215,7 +216,7 @@ TEST_F(QtDialogs, TimedDecisionWindowFollowsTheClock) {
     EXPECT_TRUE(d.Przycisk(kKodNie)->isVisibleTo(&d));
     EXPECT_FALSE(d.Przycisk(kDecyzjaOpusc)->isVisibleTo(&d));
     before = d.Czas();
-    d.grab().save(QStringLiteral("decyzja_o_emisji.png"));  // for anyone to look at, in the build folder
+    d.grab().save(test::OutputFile("decyzja_o_emisji.png"));  // for anyone to look at, in the build folder
     clock.Advance(1000);
     after = d.Czas();
     Key(&d, Qt::Key_Escape);
