@@ -1,13 +1,17 @@
-// The tests' entry point: one QApplication on the offscreen platform lives
-// for the whole run, so window tests can make widgets. Tests write only
-// into their own temporary folders or the build folder: a file that the run
-// leaves in the working folder fails the run.
+// The tests' entry point: one QApplication lives for the whole run, so
+// window tests can make widgets. Windows are made on the offscreen platform,
+// except for tests named XServer.* run on their own on a real X server
+// (scripts/with-xvfb sets PELORIX_XSERVER), which see how a desktop shows
+// the windows. Tests write only into their own temporary folders or the
+// build folder: a file that the run leaves in the working folder fails the
+// run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -40,7 +44,11 @@ class WorkingFolderStaysClean : public ::testing::Environment {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bool xserverOnly = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]).starts_with("--gtest_filter=XServer.")) xserverOnly = true;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", xserverOnly && !qEnvironmentVariableIsEmpty("PELORIX_XSERVER") ? "xcb" : "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new WorkingFolderStaysClean);
   QApplication app(argc, argv);
