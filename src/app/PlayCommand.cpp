@@ -1,10 +1,11 @@
 // pelorix play FILE [--device N] [--from MS]: one recording through a mixer
 // channel on an output device, the position printed every second.
-#include <csignal>
+#include <atomic>
 #include <cstdlib>
 #include <cstdio>
 
 #include "app/Commands.h"
+#include "app/Przerwanie.h"
 #include "audio/DSMixer.h"
 #include "audio/PortAudioBackend.h"
 #include "core/RealTimeLoop.h"
@@ -12,10 +13,10 @@
 namespace pelorix {
 namespace {
 
-RealTimeLoop* gLoop = nullptr;
+std::atomic<RealTimeLoop*> gLoop{nullptr};
 
-extern "C" void OnSignal(int) {
-  if (gLoop) gLoop->RequestQuit();
+void OnSignal() {
+  if (RealTimeLoop* loop = gLoop.load()) loop->RequestQuit();
 }
 
 bool ParseNumber(const std::string& s, long long& v) {
@@ -57,6 +58,7 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     return 2;
   }
 
+  PrzerwanieSygnalem interruption(OnSignal);
   RealTimeLoop loop;
   PortAudioBackend backend;
   if (!backend.Available()) {
@@ -105,11 +107,7 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     loop.Quit();
   });
   gLoop = &loop;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  loop.Run();
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  if (PrzerwanieSygnalem::Sygnal() == 0) loop.Run();
   gLoop = nullptr;
   channel.Stop();
   if (status == 0) out << "End\n";

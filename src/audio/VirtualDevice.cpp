@@ -37,13 +37,14 @@ class VirtualBackend::Device : public OutputDevice {
       Mix(mix_.data(), n);
       mixed_ += static_cast<int64_t>(n);
       rec.FramesMixed += static_cast<int64_t>(n);
-      if (!rec.Capture && !rec.WavFile) continue;
+      if (!rec.Capture && !rec.WavFile && !rec.Sink) continue;
       for (unsigned long i = 0; i < n * 2; ++i) {
         const float v = std::clamp(mix_[i], -1.0f, 32767.0f / 32768.0f);
         pcm_[i] = static_cast<int16_t>(std::lrint(v * 32768.0f));
       }
       if (rec.Capture) rec.Captured.insert(rec.Captured.end(), pcm_.begin(), pcm_.begin() + n * 2);
       if (rec.WavFile) sf_writef_short(rec.WavFile, pcm_.data(), static_cast<sf_count_t>(n));
+      if (rec.Sink) rec.Sink(pcm_.data(), n);
     }
   }
 

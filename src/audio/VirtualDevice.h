@@ -5,6 +5,7 @@
 // to a WAV file, and keeps a trace of every volume set on its buffers. The
 // null device is a virtual device that keeps nothing.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ struct VirtualDeviceRecord {
   std::vector<int16_t> Captured;  // interleaved stereo, 16-bit
   std::vector<VolumeTraceEntry> Volumes;
   sf_private_tag* WavFile = nullptr;
+  // Takes what the device mixes (interleaved stereo, 16-bit), when set.
+  std::function<void(const int16_t* pcm, size_t frames)> Sink;
 };
 
 class VirtualBackend : public AudioBackend {

@@ -11,6 +11,7 @@
 #include "ui/QtOperator.h"
 #include "ui/TDlgKomunikat.h"
 #include "ui/TDlgStan.h"
+#include "support/OutputFolder.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
 #include "support/Zrzuty.h"
