@@ -240,11 +240,13 @@ TEST(SoundServer, TimedStartsAreHeardAtTheirPlannedTimesWithoutUnderruns) {
   const auto raw = (dir / "sink.raw").string();
   Recorder rec(sink, raw);
   ASSERT_TRUE(rec.Running());
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // Until parec records (it connects slowly on a busy machine).
+  for (int i = 0; i < 100 && (!std::filesystem::exists(raw) || std::filesystem::file_size(raw) < 44100 * 4 / 5); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   s.WlaczTimery(true);
   s.PrzelaczAutomat();
   s.Play();
-  Timer end(loop, 7000, [&] { loop.Quit(); });
+  Timer end(loop, 8000, [&] { loop.Quit(); });
   loop.Run();
   EXPECT_EQ(backend.OutputUnderflows(), 0);
   s.WlaczTimery(false);
@@ -269,8 +271,12 @@ TEST(SoundServer, TimedStartsAreHeardAtTheirPlannedTimesWithoutUnderruns) {
     ASSERT_GE(at, 0) << p.ide << " was not heard";
     onset.push_back(at);
   }
-  for (size_t k = 1; k < onset.size(); ++k)
+  // Against the plan: the first start (on the operator's command) sets the
+  // clock going, the others start by time.
+  for (size_t k = 1; k < onset.size(); ++k) {
+    std::printf("%s heard %.1f ms after A, planned %d ms\n", plan[k].ide, onset[k] - onset[0], plan[k].emi);
     EXPECT_NEAR(onset[k] - onset[0], plan[k].emi, 50.0) << plan[k].ide;
+  }
   // No break in the sound from A to the end of D.
   for (size_t f = static_cast<size_t>((onset[0] + 20) * 44.1); f + 441 < static_cast<size_t>((onset[3] + 1450) * 44.1);
        f += 441) {
