@@ -651,7 +651,7 @@ TEST(Engine, AfterTheLastItemStartsTheItemsOnAirRunToTheirEnds) {
   }
 }
 
-// Spots of a block started by hand follow each other within a tick.
+// Spots of a block started by hand follow each other without a gap.
 TEST(Engine, ManualCommercialBlockHasNoGaps) {
   EngineFixture f;
   f.Begin("", true);
@@ -662,7 +662,8 @@ TEST(Engine, ManualCommercialBlockHasNoGaps) {
   f.Run(7000);
   ASSERT_NE(f.StartOf("R3"), nullptr);
   EXPECT_EQ(f.Of(R::Stop).size(), 3u);
-  EXPECT_LE(LongestSilenceMs(f.Backend.Record(0).Captured, 0, 5990), 50);
+  // Each spot follows the one before on its sample: no silence at all.
+  EXPECT_LE(LongestSilenceMs(f.Backend.Record(0).Captured, 0, 5990), 1);
 }
 
 // A start due between two ticks sounds on the sample of its planned time,
