@@ -20,6 +20,7 @@
 #include "playlist/PlaylistFixture.h"
 #include "playlist/Silnik.h"
 #include "audio/DSMixer.h"
+#include "audio/Outputs.h"
 #include "audio/PortAudioBackend.h"
 #include "audio/SoundInput.h"
 #include "support/ScriptedOperator.h"
@@ -283,6 +284,36 @@ TEST(SoundServer, TimedStartsAreHeardAtTheirPlannedTimesWithoutUnderruns) {
     double e = 0;
     for (size_t i = 0; i < 441; ++i) e += std::pow(pcm[2 * (f + i)] / 32768.0, 2);
     ASSERT_GT(10 * std::log10(e / 441 + 1e-20), -40.0) << "a break at " << f / 44.1 << " ms";
+  }
+}
+
+// "KartaZerujJest": every start on a player opens its stream anew, though
+// the other outputs hold the same device open.
+TEST(SoundServer, KartaZerujJestOpensThePlayersStreamAnew) {
+  if (const char* why = std::getenv("PELORIX_PULSE_UNAVAILABLE")) GTEST_SKIP() << "sound server: " << why;
+  if (!std::getenv("PELORIX_PULSE_SINK"))
+    GTEST_SKIP() << "no PulseAudio server for this run (scripts/test starts one through scripts/with-pulseaudio)";
+  SinkLock lock;
+  test::TempDir dir;
+  ASSERT_TRUE(test::WriteWav16(dir / "tone.wav", 44100, 1, test::SineSamples(44100, 1, 44100, 1000, 0.3)));
+  RealTimeLoop loop;
+  PortAudioBackend backend;
+  ASSERT_TRUE(backend.Available());
+  for (const bool zeruj : {false, true}) {
+    EmisjaMix e;
+    for (int& k : e.Kanal) k = 0;
+    e.KanalPFL = 0;
+    e.KartaZerujJest = zeruj;
+    Wyjscia out(loop, backend);
+    out.CreateOutputs(e);
+    const int before = backend.StreamsOpened();
+    EXPECT_TRUE(out.OpenDevices().empty());
+    EXPECT_EQ(backend.StreamsOpened() - before, 1) << "one shared stream for the one device";
+    out.StartOnOutput(1, (dir / "tone.wav").string(), 0, -600);
+    out.StartOnOutput(1, (dir / "tone.wav").string(), 0, -600);
+    EXPECT_EQ(backend.StreamsOpened() - before, zeruj ? 3 : 1) << zeruj;
+    EXPECT_EQ(out.Kanal(1).Playing, 1);
+    out.Kanal(1).Stop();
   }
 }
 
