@@ -444,6 +444,12 @@ void Silnik::GrajBlokReklam() {
     return;
   }
   const int nast = l_.Nastepna;
+  // At the end of the list the next item stays on the last spot played:
+  // the block has ended, the spot is not played again.
+  if (nast == pozycjaBloku_) {
+    if (!Brzmi(b)) BlokReklam = false;
+    return;
+  }
   if (nast >= 2 && nast <= kMaxPozycji && l_[nast].Kod() == kTypREK && l_[nast - 1].Kod() == kTypREK) {
     opoznienieStartu_ = std::max(reszta, 0.0);
     przekazanie_ = reszta > 0.0;
@@ -563,6 +569,7 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
   }
   if (rodzaj == kStartBiezacej) m.PozycjaListy = l_.Biezaca;
   if (rodzaj == kStartNastepnej) m.PozycjaListy = l_.Nastepna;
+  if (BlokReklam && OdtwarzaczBloku == n) pozycjaBloku_ = m.PozycjaListy;
 
   ZdarzenieSilnika z;
   z.Co = ZdarzenieSilnika::Rodzaj::Start;

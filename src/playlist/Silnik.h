@@ -166,6 +166,8 @@ class Silnik {
   // A spot of a block handed over to the next on its sample: the player's
   // item is stopped, its channel plays out its last samples.
   bool przekazanie_ = false;
+  // The list item of the spot the commercial block played last.
+  int pozycjaBloku_ = 0;
   bool zostawKanal_ = false;
   // After a sound device failed: automatic starts wait until then (clock
   // port ms), and the failure is told once until a start succeeds.

@@ -659,9 +659,12 @@ TEST(Engine, ManualCommercialBlockHasNoGaps) {
   f.Add(kTypREK, Hms(10, 0, 2), 2000, 750, "R2");
   f.Add(kTypREK, Hms(10, 0, 4), 2000, 1000, "R3");
   f.S->Play();
-  f.Run(7000);
+  f.Run(9000);
   ASSERT_NE(f.StartOf("R3"), nullptr);
+  // The block ends with the list: the last spot is not played again.
+  EXPECT_EQ(f.Of(R::Start).size(), 3u);
   EXPECT_EQ(f.Of(R::Stop).size(), 3u);
+  EXPECT_FALSE(f.S->BlokReklam);
   // Each spot follows the one before on its sample: no silence at all.
   EXPECT_LE(LongestSilenceMs(f.Backend.Record(0).Captured, 0, 5990), 1);
 }
