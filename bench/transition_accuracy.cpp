@@ -199,8 +199,11 @@ int main() {
   const double phase = Percentile(phases, 0.5);
   for (auto& [ide, p] : played) p.audible = AudibleStart(w, p.startWav, byIde.at(ide)->hz, Gain(p.startLevel));
   // A start at -50 dB (a fade-in) is lost in the edges of the sound around
-  // it to within a few ms: its place is not measured from the sound.
+  // it to within a few ms: its place is not measured from the sound, the
+  // timeline's (to the ms) stands for it where the clock is followed.
   int quiet = 0;
+  for (auto& [ide, p] : played)
+    if (p.startLevel <= -3000) p.audible = static_cast<double>(p.startWav);
   for (auto& [ide, p] : played) {
     if (!p.automatic) continue;
     for (const auto& [other, o] : played)
