@@ -1,6 +1,8 @@
 // pelorix play FILE [--device N] [--from MS]: one recording through a mixer
 // channel on an output device, the position printed every second.
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 
@@ -91,7 +93,9 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   int status = 0;
   Timer report(loop, 1000, [&] {
     try {
-      out << TimeText(channel.Position()) << '\n' << std::flush;
+      // Until the first sample is heard (the output latency) the heard
+      // position is still the start.
+      out << TimeText(std::max<int64_t>(channel.Position(), from)) << '\n' << std::flush;
     } catch (const std::exception& e) {
       err << "pelorix play: " << e.what() << '\n';
     }

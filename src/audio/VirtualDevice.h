@@ -45,6 +45,7 @@ class VirtualBackend : public AudioBackend {
 
   const std::vector<DeviceInfo>& OutputDevices() const override { return devices_; }
   std::shared_ptr<OutputDevice> OpenOutput(int index, int preferredRate) override;
+  std::shared_ptr<OutputDevice> OpenOutputAnew(int index, int preferredRate) override;
 
   VirtualDeviceRecord& Record(int index) { return records_.at(index); }
   // Writes what device index mixes from now on to a 16-bit stereo WAV file.

@@ -89,8 +89,19 @@ void Wstaw(Program& p, PozycjaType nowa, bool bezNakladaniaPrzedReklama, bool us
     const int64_t delta = int64_t{nowa.Emi} + nowa.Trw - d - l[kursor + 1].Emi;
     PrzesunCzasy(l, kursor + 1, l.Liczba, delta);
   }
+  // A sound item inserted after the item on air and before the next one,
+  // with no sound item between it and the next, is the one the list plays
+  // next: it must not be passed over.
+  int naAntenie = 0;
+  for (int n = 1; n <= 3; ++n)
+    if (l.NaAntenie[n]) naAntenie = std::max(naAntenie, l.Odtwarzacz[n].PozycjaListy);
+  bool nowaNastepna =
+      naAntenie > 0 && naAntenie <= kursor && kursor < l.Nastepna && KlasaDzwiekowa(KlasaPozycji(nowa.Typ));
+  for (int n = kursor + 1; nowaNastepna && n < l.Nastepna; ++n)
+    if (KlasaDzwiekowa(KlasaPozycji(l[n].Typ))) nowaNastepna = false;
   if (!l.WstawPozycje(kursor + 1, nowa)) return;
   if (l.Nastepna > kursor) ++l.Nastepna;
+  if (nowaNastepna) l.Nastepna = kursor + 1;
   for (int n = 1; n <= 3; ++n)
     if (l.Odtwarzacz[n].PozycjaListy > kursor) ++l.Odtwarzacz[n].PozycjaListy;
   l.Biezaca = kursor + 1;
@@ -103,7 +114,9 @@ void UsunBezPytania(Playlista& l) {
   const int stara = l.Liczba;
   int64_t s = 0;
   if (k < stara && KlasaPozycji(l[k].Typ) != kTypDJ) s = int64_t{l[k + 1].Emi} - l[k].Emi;
-  if (k < stara && KlasaPozycji(l[k + 1].Typ) == kTypREK) {
+  // Before a commercial the time removed runs from the end of the item
+  // before; the first item has none, and the commercial takes its place.
+  if (k > 1 && k < stara && KlasaPozycji(l[k + 1].Typ) == kTypREK && l[k - 1].Emi >= 0) {
     const PozycjaType& przed = l[k - 1];
     const int64_t koniec = int64_t{przed.Emi} + (przed.NwK != 0 ? przed.NwK : przed.Trw);
     s = l[k + 1].Emi - koniec;
@@ -114,6 +127,13 @@ void UsunBezPytania(Playlista& l) {
   for (int n = 1; n <= 3; ++n)
     if (l.Odtwarzacz[n].PozycjaListy > k) --l.Odtwarzacz[n].PozycjaListy;
   l.Biezaca = std::min(l.Biezaca, l.Liczba);
+}
+
+// Item n is held by a player that is on air (players 1 to 3).
+bool Odtwarzana(const Playlista& l, int n) {
+  for (int i = 1; i <= 3; ++i)
+    if (l.NaAntenie[i] && l.Odtwarzacz[i].PozycjaListy == n) return true;
+  return false;
 }
 
 bool NaAntenieZ(const Playlista& l, int n, int odtwarzaczy) {
@@ -209,7 +229,7 @@ void WstawWgKodu(Program& p) {
 void UsunPozycje(Program& p) {
   Playlista& l = p.Lista;
   if (l.Liczba == 0 || l.Biezaca < 1) return;
-  if (NaAntenieZ(l, l.Biezaca, 2)) {
+  if (NaAntenieZ(l, l.Biezaca, 2) || Odtwarzana(l, l.Biezaca)) {
     p.Dlg.PokazInfo(T("Nie można usunąć elementu - obecnie odtwarzany"), "");
     return;
   }
@@ -273,7 +293,7 @@ void ZmienPozycje(Program& p) {
   Playlista& l = p.Lista;
   if (l.Liczba == 0 || l.Biezaca < 1) return;
   const int k = l.Biezaca;
-  if (NaAntenieZ(l, k, 3)) {
+  if (NaAntenieZ(l, k, 3) || Odtwarzana(l, k)) {
     p.Dlg.PokazInfo(T("Nie można zmienić elementu - obecnie odtwarzany"), "");
     return;
   }

@@ -58,7 +58,8 @@ class CzytnikKluczy {
 // "hh:mm:ss" in ms; -1 for "--:--:--" or a text that cannot be read.
 int32_t CzasEmisji(const std::string& t) {
   const int32_t s = TextToTime(t, 1);
-  return s < 0 ? -1 : s * 1000;
+  // 24:00:00 and later is no time of the day: no emission time.
+  return s < 0 || s >= kDoba / 1000 ? -1 : s * 1000;
 }
 
 int32_t CzasTrwania(const std::string& t) { return TextToTime(t, 4); }

@@ -74,6 +74,15 @@ void QtOperator::ShowPlainMessage(const std::string& text) {
   QMessageBox::warning(owner_ ? owner_ : WlascicielOkna(nullptr), QStringLiteral("Pelorix"), Q(text));
 }
 
+// A box that is not modal and frees itself when closed: the timers that
+// called it run on while it shows.
+void QtOperator::ShowNotice(const std::string& text) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pelorix"), Q(text), QMessageBox::Ok, owner_);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
+}
+
 void QtOperator::Beep() { QApplication::beep(); }
 
 void QtOperator::ProgressShow(const std::string& text, bool interruptButton, bool gauge1, bool gauge2) {
