@@ -1,17 +1,12 @@
 // On a real X server with a window manager (scripts/with-xvfb): the main
 // window's "~Info" opens the description window "Informacja o nagraniu",
-// read only. The test binary runs itself again on the X server's platform,
-// since the test run's application is made offscreen.
+// read only, and the desktop shows it.
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
-#include <cstdlib>
 
 #include "app/Studio.h"
 #include "audio/AudioFixtures.h"
@@ -22,30 +17,13 @@
 #include "support/KeepCurrentPath.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
+#include "support/XServer.h"
 
 namespace pelorix {
 namespace {
 
 TEST(XServer, MainWindowInfoOpensTheDescriptionWindow) {
-  if (std::getenv("PELORIX_XSERVER") == nullptr) {
-    const char* why = std::getenv("PELORIX_XSERVER_UNAVAILABLE");
-    GTEST_SKIP() << (why ? why : "no X server: run under scripts/with-xvfb");
-  }
-  test::TempDir work;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string command = "QT_QPA_PLATFORM=xcb PELORIX_XSERVER_CHILD=1 '" + self +
-                              "' --gtest_filter=XServerChild.MainWindowInfo >'" + (work / "out.txt").string() +
-                              "' 2>&1";
-  const int raw = std::system(command.c_str());
-  const std::string out = test::ReadBytes(work / "out.txt");
-  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << out;
-  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
-}
-
-// The half run on the X server's platform by the test above.
-TEST(XServerChild, MainWindowInfo) {
-  if (std::getenv("PELORIX_XSERVER_CHILD") == nullptr) GTEST_SKIP() << "run by XServer.MainWindowInfoOpensTheDescriptionWindow";
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  PELORIX_NEEDS_XSERVER();
   test::KeepCurrentPath keepCwd;
   test::TempDir dir;
   SimulatedClock clock{test::TestMorning()};
