@@ -14,6 +14,7 @@
 #include "desk/Desk.h"
 #include "desk/ParallelPort.h"
 #include "library/BazaOperacje.h"
+#include "library/TBaza.h"
 #include "library/TKatalog.h"
 #include "mainwindow/TPelo.h"
 #include "playlist/Edycja.h"
@@ -54,12 +55,27 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
   OperacjeKatalogu ops;
   ops.Odsluch = [this](const std::string& name, const std::string& path) { tape_->PreListen(name, path); };
   katalog_->WypelnijZadania(ops);
+  baza_ = std::make_unique<TBaza>(p, p.Kit, pelo_.get());
+  OperacjeBazy bops;
+  bops.Odsluch = ops.Odsluch;
+  bops.WybierzNagranie = [this] {
+    FileRequest r;
+    r.Title = "Nagrania";
+    r.Mask = ".WAV:.MP2:.MP3";
+    return katalog_->WybierzZbior(r);
+  };
+  baza_->UstawOperacje(bops);
   PodlaczPolecenia();
 }
 
 Studio::~Studio() { Zakoncz(); }
 
-void Studio::PolaczOperatora(QtOperator& op) { katalog_->ObslugujWybor(op); }
+void Studio::PolaczOperatora(QtOperator& op) {
+  // A choice from the database opens the database window, every other one the catalog.
+  op.SetFileChooser([this](const FileRequest& r) {
+    return r.Baza ? baza_->PokazBaze() : katalog_->WybierzZbior(r);
+  });
+}
 
 void Studio::PodlaczPolecenia() {
   Program& p = program_;

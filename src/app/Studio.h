@@ -21,6 +21,7 @@ class QtOperator;
 class Silnik;
 class Stol;
 class TDMagnetofon;
+class TBaza;
 class TKatalog;
 class TPelo;
 
@@ -49,6 +50,7 @@ class Studio {
   Silnik& Emisja() { return *engine_; }
   TPelo& Okno() { return *pelo_; }
   TKatalog& Katalog() { return *katalog_; }
+  TBaza& Baza() { return *baza_; }
 
  private:
   void PodlaczPolecenia();
@@ -59,6 +61,7 @@ class Studio {
   std::unique_ptr<Silnik> engine_;
   std::unique_ptr<TPelo> pelo_;
   std::unique_ptr<TKatalog> katalog_;
+  std::unique_ptr<TBaza> baza_;
   std::unique_ptr<TDMagnetofon> tape_;
   bool ended_ = false;
 };
