@@ -366,6 +366,9 @@ void BazaNagran::Czytaj(std::string_view bytes) {
       more = next(l);
       if (more) *numbers[i] = Licznik(Wartosc(l));
     }
+    // The reader drops the space the writer puts before one-digit minutes;
+    // it goes back, so a file read and written again stays byte for byte.
+    if (p.Czas.size() == 4 && p.Czas[1] == ':') p.Czas.insert(0, 1, ' ');
     Pozycje.push_back(std::move(p));
   }
   OdbudujPozycje();
