@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -33,21 +34,54 @@ std::string_view Wartosc(std::string_view line) {
   return TrimSpaces(line.substr(eq + 1));
 }
 
-// A text as one line of the file: a line break inside becomes a space.
-void DopiszTekst(std::string& out, std::string_view key, std::string_view text) {
-  out += key;
-  const size_t at = out.size();
-  out += text;
-  for (size_t i = at; i < out.size(); ++i)
-    if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
-  out += kCrLf;
+// A text value as the entry keeps it: a carriage return inside becomes a
+// space, as the writer would make it, and it is cut to its field without
+// surrounding spaces, so what is read is written and read back unchanged.
+std::string Tekst(std::string_view value, size_t cap) {
+  std::string t(value);
+  for (char& c : t)
+    if (c == '\r') c = ' ';
+  return std::string(TrimSpaces(CutTo(TrimSpaces(t), cap)));
 }
 
-void DopiszLiczbe(std::string& out, std::string_view key, int64_t value) {
-  out += key;
-  out += std::to_string(value);
-  out += kCrLf;
-}
+// Writes lines into a buffer sized for the whole file at once.
+class Pisarz {
+ public:
+  explicit Pisarz(size_t capacity) { out_.resize(capacity); }
+  void Linia(std::string_view key, std::string_view text) {
+    Dopisz(key);
+    const size_t at = n_;
+    Dopisz(text);
+    // A line break inside a text would shift every following line.
+    for (size_t i = at; i < n_; ++i)
+      if (out_[i] == '\r' || out_[i] == '\n') out_[i] = ' ';
+    Dopisz(kCrLf);
+  }
+  void Liczba(std::string_view key, int64_t value) {
+    Dopisz(key);
+    Miejsce(24);
+    const auto r = std::to_chars(out_.data() + n_, out_.data() + out_.size(), value);
+    n_ = static_cast<size_t>(r.ptr - out_.data());
+    Dopisz(kCrLf);
+  }
+  std::string Wynik() && {
+    out_.resize(n_);
+    return std::move(out_);
+  }
+
+ private:
+  // The buffer is sized ahead; it grows only when that was too little.
+  void Miejsce(size_t n) {
+    if (n_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, n_ + n));
+  }
+  void Dopisz(std::string_view s) {
+    Miejsce(s.size());
+    std::memcpy(out_.data() + n_, s.data(), s.size());
+    n_ += s.size();
+  }
+  std::string out_;
+  size_t n_ = 0;
+};
 
 // The selection sort's order in O(n log n): keys by position; returns the
 // original position of the entry that ends at each position. At step b the
@@ -79,6 +113,35 @@ std::vector<int> PorzadekWyboru(std::vector<Key> keys) {
 }
 
 std::string KluczTekstu(std::string_view s) { return UpperAscii(s); }
+
+char Wielka(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// True when the upper-cased (a..z) text holds the needle, which is upper
+// case already; without copying the text.
+bool ZawieraWielkimi(std::string_view text, std::string_view needle) {
+  if (needle.size() > text.size()) return false;
+  const char upper = needle.front();
+  const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper + 32) : upper;
+  const size_t last = text.size() - needle.size();
+  const char* base = text.data();
+  const auto matches = [&](size_t i) {
+    for (size_t j = 1; j < needle.size(); ++j)
+      if (Wielka(base[i + j]) != needle[j]) return false;
+    return true;
+  };
+  // The candidates are found by the first letter, in either case.
+  for (const char c : {upper, lower}) {
+    const char* at = base;
+    while (at <= base + last) {
+      at = static_cast<const char*>(std::memchr(at, c, static_cast<size_t>(base + last + 1 - at)));
+      if (!at) break;
+      if (matches(static_cast<size_t>(at - base))) return true;
+      ++at;
+    }
+    if (lower == upper) break;
+  }
+  return false;
+}
 
 uint16_t& Ranga(PozycjaBazy& p, KluczBazy k) {
   switch (k) {
@@ -201,48 +264,71 @@ int BazaNagran::OdbudujPozycje() {
   return computed;
 }
 
-std::vector<int> BazaNagran::Widoczne(int poziom, int porzadek, int litera) const {
-  std::vector<int> out;
+template <typename Fn>
+void BazaNagran::Przejdz(int poziom, int porzadek, int litera, Fn&& keep) const {
   const int n = Liczba();
   if (porzadek == kWynikiSzukania) {
     for (int e = 1; e <= n; ++e) {
-      const PozycjaBazy& p = (*this)[e];
-      if (p.Znaleziony == 1 && Widoczna(p, poziom)) out.push_back(e);
+      const PozycjaBazy& p = Pozycje[static_cast<size_t>(e - 1)];
+      if (p.Znaleziony == 1 && Widoczna(p, poziom)) keep(e);
     }
-    return out;
+    return;
   }
   const auto& table = porzadek == kWgTytulu ? tytPoz_ : porzadek == kWgCzasu ? czsPoz_ : wykPoz_;
-  for (int r = 1; r <= n && r < static_cast<int>(table.size()); ++r) {
+  const int last = std::min(n, static_cast<int>(table.size()) - 1);
+  for (int r = 1; r <= last; ++r) {
+    // The entries are visited out of their order in memory: the ones a few
+    // ranks ahead are fetched meanwhile.
+    if (r + 8 <= last) __builtin_prefetch(&Pozycje[static_cast<size_t>(table[static_cast<size_t>(r + 8)] - 1)]);
     const int e = table[static_cast<size_t>(r)];
-    const PozycjaBazy& p = (*this)[e];
+    const PozycjaBazy& p = Pozycje[static_cast<size_t>(e - 1)];
     if (!Widoczna(p, poziom)) continue;
-    if (porzadek == kWgTytulu && LiteraBazy(p.Tytul) != litera) continue;
-    if (porzadek != kWgTytulu && porzadek != kWgCzasu && LiteraBazy(p.Artysta) != litera) continue;
-    out.push_back(e);
+    if (porzadek == kWgTytulu ? LiteraBazy(p.Tytul) != litera
+                              : porzadek != kWgCzasu && LiteraBazy(p.Artysta) != litera)
+      continue;
+    keep(e);
   }
+}
+
+std::vector<int> BazaNagran::Widoczne(int poziom, int porzadek, int litera) const {
+  std::vector<int> out;
+  Przejdz(poziom, porzadek, litera, [&out](int e) { out.push_back(e); });
   return out;
 }
 
+int BazaNagran::Strona(int poziom, int porzadek, int litera, int pierwszy, int ile, int* strona) const {
+  int count = 0;
+  Przejdz(poziom, porzadek, litera, [&](int e) {
+    ++count;
+    if (count >= pierwszy && count < pierwszy + ile) strona[count - pierwszy] = e;
+  });
+  return count;
+}
+
 int BazaNagran::PoliczWidoczne(int poziom, int porzadek, int litera) const {
-  return static_cast<int>(Widoczne(poziom, porzadek, litera).size());
+  int count = 0;
+  Przejdz(poziom, porzadek, litera, [&count](int) { ++count; });
+  return count;
 }
 
 int BazaNagran::WidocznaPozycja(int k, int poziom, int porzadek, int litera) const {
-  const std::vector<int> kept = Widoczne(poziom, porzadek, litera);
-  return k >= 1 && k <= static_cast<int>(kept.size()) ? kept[static_cast<size_t>(k - 1)] : 0;
+  int e = 0;
+  return k >= 1 && Strona(poziom, porzadek, litera, k, 1, &e) >= k ? e : 0;
 }
 
 bool BazaNagran::SzukajWBazie(const KryteriaSzukania& k) {
   const std::string tytul = UpperAscii(k.Tytul), wykonawca = UpperAscii(k.Wykonawca);
   const int32_t od = SekundyBazy(k.CzasOd), doCzasu = SekundyBazy(k.CzasDo);
-  const auto occurs = [](const std::string& what, const std::string& in) {
-    if (what == kDowolny) return true;
-    return !what.empty() && UpperAscii(in).find(what) != std::string::npos;
+  // An empty text never matches; "<<< DOWOLNY >>>" always does.
+  const auto test = [](const std::string& what) { return what == kDowolny ? 1 : what.empty() ? 0 : 2; };
+  const int testT = test(tytul), testW = test(wykonawca);
+  const auto occurs = [](int how, const std::string& what, const std::string& in) {
+    return how == 1 || (how == 2 && ZawieraWielkimi(in, what));
   };
   const auto first = [](const std::string& a, const std::string& b) { return !b.empty() && a.front() == b.front(); };
   bool any = false;
   for (PozycjaBazy& p : Pozycje) {
-    bool m = occurs(wykonawca, p.Artysta) && occurs(tytul, p.Tytul);
+    bool m = occurs(testW, wykonawca, p.Artysta) && occurs(testT, tytul, p.Tytul);
     if (m && (od != 0 || doCzasu != 0)) {
       const int32_t t = SekundyBazy(p.Czas);
       m = t >= od && (doCzasu < od || t <= doCzasu);
@@ -250,8 +336,8 @@ bool BazaNagran::SzukajWBazie(const KryteriaSzukania& k) {
     if (m && !k.Gender.empty()) m = first(k.Gender, p.Gender);
     if (m && !k.Typ.empty()) m = p.Typ.find(k.Typ.front()) != std::string::npos;
     if (m && !k.Nastroj.empty()) m = first(k.Nastroj, p.Nastroj);
-    if (m && !k.Narodowosc.empty()) m = k.Narodowosc.substr(0, 3) == p.Narodowosc;
-    if (m && !k.Jakosc.empty()) m = k.Jakosc.substr(0, 2) == p.Jakosc.substr(0, 2);
+    if (m && !k.Narodowosc.empty()) m = std::string_view(k.Narodowosc).substr(0, 3) == p.Narodowosc;
+    if (m && !k.Jakosc.empty()) m = std::string_view(k.Jakosc).substr(0, 2) == std::string_view(p.Jakosc).substr(0, 2);
     p.Znaleziony = m ? 1 : 0;
     any = any || m;
   }
@@ -288,40 +374,38 @@ bool BazaNagran::DodajEmisje(std::string_view adres) {
 }
 
 std::string BazaNagran::Zapisz() const {
-  std::string out;
-  out.reserve(96 + Pozycje.size() * 300);
-  out += T("; Baza nagrań Brenhall");
-  out += kCrLf;
-  out += "WERSJA=1";
-  out += kCrLf;
-  out += T("; Liczba nagrań w bazie danych");
-  out += kCrLf;
-  DopiszLiczbe(out, "POZYCJI=", Liczba());
-  out += ";";
-  out += kCrLf;
-  out += "; Nagrania:";
-  out += kCrLf;
-  DopiszLiczbe(out, "PoczTytIndx=", PoczTytIndx);
-  DopiszLiczbe(out, "PoczWykIndx=", PoczWykIndx);
-  DopiszLiczbe(out, "PoczCzsIndx=", PoczCzsIndx);
+  // Keys, values and line ends of an entry's 14 lines, numbers included.
+  size_t capacity = 512;
+  for (const PozycjaBazy& p : Pozycje)
+    capacity += 256 + p.Tytul.size() + p.Artysta.size() + p.Czas.size() + p.Adres.size() + p.Nastroj.size() +
+                p.Narodowosc.size() + p.Jakosc.size() + p.Gender.size() + p.Typ.size();
+  Pisarz w(capacity);
+  w.Linia("", T("; Baza nagrań Brenhall"));
+  w.Linia("", "WERSJA=1");
+  w.Linia("", T("; Liczba nagrań w bazie danych"));
+  w.Liczba("POZYCJI=", Liczba());
+  w.Linia("", ";");
+  w.Linia("", "; Nagrania:");
+  w.Liczba("PoczTytIndx=", PoczTytIndx);
+  w.Liczba("PoczWykIndx=", PoczWykIndx);
+  w.Liczba("PoczCzsIndx=", PoczCzsIndx);
   for (const PozycjaBazy& p : Pozycje) {
-    out += "; -------------------------";
-    out += kCrLf;
-    DopiszTekst(out, "Tytul=", p.Tytul);
-    DopiszTekst(out, "Artysta=", p.Artysta);
-    DopiszTekst(out, "Czas=", p.Czas);
-    DopiszTekst(out, "Adres=", p.Adres);
-    DopiszTekst(out, "Nastroj=", p.Nastroj);
-    DopiszTekst(out, "Narodowosc=", p.Narodowosc);
-    DopiszTekst(out, "Jakosc=", p.Jakosc);
-    DopiszTekst(out, "Gender=", p.Gender);
-    DopiszTekst(out, "Typ=", p.Typ);
-    DopiszLiczbe(out, "TytIndx=", p.TytIndx);
-    DopiszLiczbe(out, "WykIndx=", p.WykIndx);
-    DopiszLiczbe(out, "CzsIndx=", p.CzsIndx);
-    DopiszLiczbe(out, "Emisji=", p.Emisji);
+    w.Linia("", "; -------------------------");
+    w.Linia("Tytul=", p.Tytul);
+    w.Linia("Artysta=", p.Artysta);
+    w.Linia("Czas=", p.Czas);
+    w.Linia("Adres=", p.Adres);
+    w.Linia("Nastroj=", p.Nastroj);
+    w.Linia("Narodowosc=", p.Narodowosc);
+    w.Linia("Jakosc=", p.Jakosc);
+    w.Linia("Gender=", p.Gender);
+    w.Linia("Typ=", p.Typ);
+    w.Liczba("TytIndx=", p.TytIndx);
+    w.Liczba("WykIndx=", p.WykIndx);
+    w.Liczba("CzsIndx=", p.CzsIndx);
+    w.Liczba("Emisji=", p.Emisji);
   }
-  return out;
+  return std::move(w).Wynik();
 }
 
 void BazaNagran::Czytaj(std::string_view bytes) {
@@ -360,7 +444,7 @@ void BazaNagran::Czytaj(std::string_view bytes) {
     bool more = true;
     for (size_t i = 0; i < 9 && more; ++i) {
       more = next(l);
-      if (more) *texts[i] = CutTo(Wartosc(l), caps[i]);
+      if (more) *texts[i] = Tekst(Wartosc(l), caps[i]);
     }
     for (size_t i = 0; i < 4 && more; ++i) {
       more = next(l);

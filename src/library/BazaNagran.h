@@ -93,8 +93,11 @@ class BazaNagran {
   int PoliczWidoczne(int poziom, int porzadek, int litera) const;
   // The k-th kept entry (1-based), 0 when there are fewer.
   int WidocznaPozycja(int k, int poziom, int porzadek, int litera) const;
-  // The kept entries of a walk, in order (one pass; the window pages over it).
+  // The kept entries of a walk, in order.
   std::vector<int> Widoczne(int poziom, int porzadek, int litera) const;
+  // One walk for a page: the count of kept entries, and the entries kept at
+  // places pierwszy .. pierwszy + ile - 1 (1-based) written to strona.
+  int Strona(int poziom, int porzadek, int litera, int pierwszy, int ile, int* strona) const;
 
   // Sets Znaleziony of every entry; true when any matched.
   bool SzukajWBazie(const KryteriaSzukania& k);
@@ -114,6 +117,8 @@ class BazaNagran {
 
  private:
   std::vector<int> RangiWgKlucza(KluczBazy klucz) const;
+  template <typename Fn>
+  void Przejdz(int poziom, int porzadek, int litera, Fn&& keep) const;
   std::vector<uint16_t> tytPoz_, wykPoz_, czsPoz_;  // index by rank, [0] unused
 };
 

@@ -66,6 +66,8 @@ class Skaner {
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
       if (name.empty() || name[0] == '.') continue;  // hidden
+      // A control character (a line break) cannot stand in a line of the file.
+      if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) continue;
       const std::string cp = Utf8ToCp1250(name);
       if (Cp1250ToUtf8(cp) != name) continue;  // cannot be written in the station's files
       struct stat st {};

@@ -54,14 +54,16 @@ std::array<int, 28> LiczbyLiter(const BazaNagran& b) {
 int WysokoscLitery(int count) { return count <= 0 ? 0 : std::clamp(count / 10, 1, 8); }
 
 void ListaBazy::Zrob(const BazaNagran& b, int porzadek, int litera) {
-  const std::vector<int> all = b.Widoczne(kPoziomListy, porzadek, litera);
-  Liczba = static_cast<int>(all.size());
+  // The count comes first, the page position depends on it: the page is
+  // collected in the same walk when the position stays, else in a second.
+  const int before = Pierwszy;
+  int page[kWierszyBazy] = {};
+  Liczba = b.Strona(kPoziomListy, porzadek, litera, Pierwszy, kWierszyBazy, page);
   if (Biezacy > Liczba) Biezacy = Liczba;
   if (Liczba > 0 && Biezacy < 1) Biezacy = 1;
   UstawStrone();
-  strona_.clear();
-  for (int r = Pierwszy; r < Pierwszy + kWierszyBazy && r <= Liczba; ++r)
-    if (r >= 1) strona_.push_back(all[static_cast<size_t>(r - 1)]);
+  if (Pierwszy != before) b.Strona(kPoziomListy, porzadek, litera, Pierwszy, kWierszyBazy, page);
+  strona_.assign(page, page + std::max(0, std::min(kWierszyBazy, Liczba - Pierwszy + 1)));
 }
 
 void ListaBazy::UstawStrone() {
