@@ -16,12 +16,14 @@
 
 namespace pelorix {
 
+class InputDriver;
 class ParallelPort;
 class QtOperator;
 class Silnik;
 class Stol;
 class TDMagnetofon;
 class TBaza;
+class TDlgNastawy;
 class TKatalog;
 class TPelo;
 
@@ -51,6 +53,13 @@ class Studio {
   TPelo& Okno() { return *pelo_; }
   TKatalog& Katalog() { return *katalog_; }
   TBaza& Baza() { return *baza_; }
+  TDlgNastawy& Nastawy() { return *nastawy_; }
+
+  // The sound input of DJ recording, made when the mix editor opens;
+  // without one the editor says so and goes on without a working input.
+  std::function<std::unique_ptr<InputDriver>()> WejscieDJ;
+  // "Miks~y": the mix editor on the transition at the cursor.
+  void OtworzEdytorMiksow();
 
  private:
   void PodlaczPolecenia();
@@ -63,6 +72,7 @@ class Studio {
   std::unique_ptr<TKatalog> katalog_;
   std::unique_ptr<TBaza> baza_;
   std::unique_ptr<TDMagnetofon> tape_;
+  std::unique_ptr<TDlgNastawy> nastawy_;
   bool ended_ = false;
 };
 
