@@ -277,9 +277,6 @@ void BazaNagran::Przejdz(int poziom, int porzadek, int litera, Fn&& keep) const 
   const auto& table = porzadek == kWgTytulu ? tytPoz_ : porzadek == kWgCzasu ? czsPoz_ : wykPoz_;
   const int last = std::min(n, static_cast<int>(table.size()) - 1);
   for (int r = 1; r <= last; ++r) {
-    // The entries are visited out of their order in memory: the ones a few
-    // ranks ahead are fetched meanwhile.
-    if (r + 8 <= last) __builtin_prefetch(&Pozycje[static_cast<size_t>(table[static_cast<size_t>(r + 8)] - 1)]);
     const int e = table[static_cast<size_t>(r)];
     const PozycjaBazy& p = Pozycje[static_cast<size_t>(e - 1)];
     if (!Widoczna(p, poziom)) continue;
