@@ -22,6 +22,7 @@ class QtOperator;
 class Silnik;
 class Stol;
 class TDMagnetofon;
+class TBaza;
 class TDlgNastawy;
 class TKatalog;
 class TPelo;
@@ -51,6 +52,7 @@ class Studio {
   Silnik& Emisja() { return *engine_; }
   TPelo& Okno() { return *pelo_; }
   TKatalog& Katalog() { return *katalog_; }
+  TBaza& Baza() { return *baza_; }
   TDlgNastawy& Nastawy() { return *nastawy_; }
 
   // The sound input of DJ recording, made when the mix editor opens;
@@ -68,6 +70,7 @@ class Studio {
   std::unique_ptr<Silnik> engine_;
   std::unique_ptr<TPelo> pelo_;
   std::unique_ptr<TKatalog> katalog_;
+  std::unique_ptr<TBaza> baza_;
   std::unique_ptr<TDMagnetofon> tape_;
   std::unique_ptr<TDlgNastawy> nastawy_;
   bool ended_ = false;
