@@ -23,6 +23,7 @@ class Silnik;
 class Stol;
 class TDMagnetofon;
 class TDlgOpisNagr;
+class TBaza;
 class TDlgNastawy;
 class TKatalog;
 class TPelo;
@@ -53,6 +54,7 @@ class Studio {
   TPelo& Okno() { return *pelo_; }
   TKatalog& Katalog() { return *katalog_; }
   TDlgOpisNagr& OpisNagrania() { return *opis_; }
+  TBaza& Baza() { return *baza_; }
   TDlgNastawy& Nastawy() { return *nastawy_; }
 
   // The sound input of DJ recording, made when the mix editor opens;
@@ -70,6 +72,7 @@ class Studio {
   std::unique_ptr<Silnik> engine_;
   std::unique_ptr<TPelo> pelo_;
   std::unique_ptr<TKatalog> katalog_;
+  std::unique_ptr<TBaza> baza_;
   std::unique_ptr<TDMagnetofon> tape_;
   std::unique_ptr<TDlgOpisNagr> opis_;
   std::unique_ptr<TDlgNastawy> nastawy_;
