@@ -24,6 +24,9 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int SinglesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int TimelistCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int ProfileCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace pelorix

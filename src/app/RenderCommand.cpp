@@ -12,6 +12,7 @@
 #include "app/Commands.h"
 #include "app/HeadlessProgram.h"
 #include "app/ListyPolecenia.h"
+#include "app/RenderSingli.h"
 #include "app/ZapisZdarzen.h"
 #include "audio/VirtualDevice.h"
 #include "core/CodePages.h"
@@ -35,6 +36,7 @@ struct Opcje {
   std::string Lista, Wyjscie, Konfiguracja, OsCzasu;
   int32_t Od = -1;         // --from, ms since midnight
   int64_t Sekundy = -1;    // --seconds
+  OpcjeSingliRenderu Single;  // --singles, --timelist, --press
 };
 
 int Blad(std::ostream& err, const std::string& text, int status = 2) {
@@ -59,6 +61,10 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
   Opcje o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (const int taken = o.Single.Opcja(args, i, err); taken != 0) {
+      if (taken < 0) return 2;
+      continue;
+    }
     const bool withValue = a == "-o" || a == "--config" || a == "--from" || a == "--seconds" || a == "--timeline";
     if (withValue && i + 1 >= args.size()) return Blad(err, a + " needs a value");
     if (a == "-o") {
@@ -83,7 +89,7 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (o.Lista.empty() || o.Wyjscie.empty())
     return Blad(err,
                 "usage: pelorix render LIST -o OUT.WAV [--config PATH] [--from hh:mm:ss] [--seconds N] "
-                "[--timeline FILE]");
+                "[--timeline FILE] [--singles SET.SIN] [--timelist T.LST] [--press hh:mm:ss=KEY]...");
   std::vector<std::string> startArgs;
   if (!o.Konfiguracja.empty()) {
     startArgs = {o.Konfiguracja};
@@ -136,6 +142,11 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (os.is_open()) os << LiniaOsiCzasu(z, clock.Elapsed() - poczatek) << '\n';
   };
 
+  // The singles set, the timelist and the keys, made before the engine's
+  // ticks so that their timers follow the device's mixing like the ticks.
+  RenderSingli single(p, s, o.Single);
+  if (!single.Przygotuj(err)) return 1;
+
   s.TrybAutomat = true;
   s.WlaczTimery(true);
   s.Play();
@@ -145,7 +156,7 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (o.Sekundy > 0) continue;
     bool gra = false;
     for (int n = 1; n <= 4; ++n) gra = gra || s.NaAntenie(n) || s.Gra(n);
-    if (!gra && !s.TrybAutomat) break;
+    if (!gra && !s.TrybAutomat && !single.CosCzeka()) break;
   }
   const int64_t czas = clock.Elapsed() - poczatek;
   ZakonczProgram(p, s);

@@ -153,6 +153,9 @@ void Silnik::KrokZegara() {
     // A recording heard to its end no longer tells the time: the clock runs
     // on from the next player, or by itself.
     if (!Gra(n) || Wyczerpany(n)) continue;
+    // An item without an emission time (a single, a timelist element) has
+    // no place in the plan: it never tells the on-air time.
+    if (l_.Odtwarzacz[static_cast<size_t>(n)].CzasZero < 0) continue;
     CzasEmisji = static_cast<int32_t>(
         ZawinCzas(wyjscia_.Kanal(n).Position() + int64_t{l_.Odtwarzacz[static_cast<size_t>(n)].CzasZero}));
     z = true;
@@ -542,6 +545,7 @@ void Silnik::ZatrzymajWszystko() {
   for (int n = 1; n <= 3; ++n) ZatrzymajOdtwarzacz(n);
   TrybAutomat = false;
   ZegarBiegnie = false;
+  if (PoZatrzymaniuWszystkiego) PoZatrzymaniuWszystkiego();
 }
 
 void Silnik::PrzelaczAutomat() {

@@ -6,15 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "singles/ZestawSingli.h"
+
 namespace pelorix {
 
 class Program;
-
-struct Singiel {
-  std::string Tytul;       // title
-  std::string Adres;       // recording address, empty for an empty single
-  uint16_t Trwanie = 0;    // tenths of a second
-};
 
 struct WynikSingla {
   bool Zapytano = false;  // the question was asked
@@ -22,12 +18,17 @@ struct WynikSingla {
   int Odtwarzacz = 0;     // the player started (1 or 2), 0 when none
 };
 
+// Whether the single can play now: not both players 1 and 2 on air, and its
+// recording exists.
+bool MoznaGracSingiel(Program& p, const Singiel& s);
+
 // Plays the single: nothing when players 1 and 2 are both on air or the
 // recording does not exist. With zapytaj the operator is asked "Czy
 // wyemitować nagranie?" (desk edges wait meanwhile); on "Tak" the single
 // starts on the first of players 1 and 2 whose channel is stopped, on any
 // other answer nothing starts. Without the question it starts on the first
-// of players 1 and 2 whose channel does not play.
+// of players 1 and 2 whose channel does not play. A start whose channel
+// does not play right after it counts as not started (no player).
 WynikSingla GrajSingiel(Program& p, const Singiel& s, bool zapytaj);
 
 }  // namespace pelorix
