@@ -44,6 +44,16 @@ void PrzygotujRobocza(Program& p, const Singiel& s) {
 
 }  // namespace
 
+bool KanalSkonczyl(Silnik& s, int n) {
+  if (!s.Gra(n)) return true;
+  TDSMixerChannel& k = s.Kanal(n);
+  return k.LengthMs > 0 && k.Position() >= k.LengthMs;
+}
+
+void ZwolnijOdtwarzacz(Silnik& s, int n) {
+  if (s.NaAntenie(n) && KanalSkonczyl(s, n)) s.ZatrzymajOdtwarzacz(n);
+}
+
 bool MoznaGracSingiel(Program& p, const Singiel& s) {
   const Playlista& l = p.Lista;
   if (l.NaAntenie[1] && l.NaAntenie[2]) return false;
@@ -66,8 +76,9 @@ WynikSingla GrajSingiel(Program& p, const Singiel& s, bool zapytaj) {
     // file are looked at again as they are now.
     if (!MoznaGracSingiel(p, s)) return wynik;
   }
-  const int n = !silnik->Gra(1) ? 1 : !silnik->Gra(2) ? 2 : 0;
+  const int n = KanalSkonczyl(*silnik, 1) ? 1 : KanalSkonczyl(*silnik, 2) ? 2 : 0;
   if (n == 0) return wynik;
+  ZwolnijOdtwarzacz(*silnik, n);
   // Built just before the start: the engine's ticks during the question use
   // the working item for the playlist's own starts.
   PrzygotujRobocza(p, s);

@@ -11,6 +11,15 @@
 namespace pelorix {
 
 class Program;
+class Silnik;
+
+// The player's recording has ended: its channel stopped, or it has played
+// all of its file (the channel itself notices that only at its next
+// refill, up to 400 ms later).
+bool KanalSkonczyl(Silnik& s, int n);
+// A player whose recording has ended but who is still on air is stopped
+// (its history line written) before the next start takes it.
+void ZwolnijOdtwarzacz(Silnik& s, int n);
 
 struct WynikSingla {
   bool Zapytano = false;  // the question was asked
@@ -27,7 +36,8 @@ bool MoznaGracSingiel(Program& p, const Singiel& s);
 // wyemitować nagranie?" (desk edges wait meanwhile); on "Tak" the single
 // starts on the first of players 1 and 2 whose channel is stopped, on any
 // other answer nothing starts. Without the question it starts on the first
-// of players 1 and 2 whose channel does not play. A start whose channel
+// of players 1 and 2 whose channel does not play (or has played all of its
+// recording). A start whose channel
 // does not play right after it counts as not started (no player).
 WynikSingla GrajSingiel(Program& p, const Singiel& s, bool zapytaj);
 

@@ -176,7 +176,7 @@ void KartaSingli::TikKolejno() {
   if (tikKolejno_) return;
   Silnik* silnik = p_.Odtwarzanie;
   if (silnik == nullptr || !Zestaw().Kolejno || !Wystartowal) return;
-  if (OdtwarzaczSekwencji >= 1 && OdtwarzaczSekwencji <= 4 && silnik->Gra(OdtwarzaczSekwencji)) return;
+  if (OdtwarzaczSekwencji >= 1 && OdtwarzaczSekwencji <= 4 && !KanalSkonczyl(*silnik, OdtwarzaczSekwencji)) return;
   tikKolejno_ = true;
   Wystartowal = false;
   if (PozycjaSekwencji >= 1 && PozycjaSekwencji < kSingliWZestawie) {

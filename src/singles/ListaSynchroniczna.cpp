@@ -12,6 +12,7 @@
 #include "playlist/OpisNagrania.h"
 #include "playlist/Silnik.h"
 #include "playlist/Wczytywanie.h"
+#include "singles/GranieSingla.h"
 #include "singles/ZestawSingli.h"
 
 namespace pelorix {
@@ -129,7 +130,7 @@ void ListaSynchroniczna::Tik() {
   if (zajety_ || Liczba == 0 || s == nullptr) return;
   zajety_ = true;
   if (GrupaGra) {
-    if (!s->Gra(OdtwarzaczGrupy)) {
+    if (KanalSkonczyl(*s, OdtwarzaczGrupy)) {
       // The group goes on with the next waiting element of the same time;
       // one that cannot play is skipped, and the group ends after it.
       for (;;) {
@@ -143,7 +144,7 @@ void ListaSynchroniczna::Tik() {
           }
         } else if (dalej) {
           GrajKursor(false);
-          if (GrupaGra && s->Gra(OdtwarzaczGrupy)) break;
+          if (GrupaGra && !KanalSkonczyl(*s, OdtwarzaczGrupy)) break;
           continue;
         }
         GrupaGra = false;
@@ -199,9 +200,11 @@ void ListaSynchroniczna::GrajKursor(bool pytaj) {
     w.NwP = 0;
     w.NwK = static_cast<int32_t>(std::min<uint32_t>(e.Trwanie, 864000) / 10 * 1000);
     bool start = false;
-    if (!s->Gra(1) || !s->Gra(2)) {
-      if (!GrupaGra) OdtwarzaczGrupy = s->Gra(1) ? 2 : 1;
-      if (!s->Gra(OdtwarzaczGrupy)) {
+    const bool wolny1 = KanalSkonczyl(*s, 1), wolny2 = KanalSkonczyl(*s, 2);
+    if (wolny1 || wolny2) {
+      if (!GrupaGra) OdtwarzaczGrupy = wolny1 ? 1 : 2;
+      if (KanalSkonczyl(*s, OdtwarzaczGrupy)) {
+        ZwolnijOdtwarzacz(*s, OdtwarzaczGrupy);
         p_.Lista.Robocza = w;
         s->StartPozycji(OdtwarzaczGrupy, kStartRoboczej);
         // Looked at once: a channel that does not play now did not start.
