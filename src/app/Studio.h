@@ -23,6 +23,9 @@ class Stol;
 class TDMagnetofon;
 class TKatalog;
 class TPelo;
+class KartaSingli;
+class ListaSynchroniczna;
+class TPaneleSingli;
 
 class Studio {
  public:
@@ -49,6 +52,8 @@ class Studio {
   Silnik& Emisja() { return *engine_; }
   TPelo& Okno() { return *pelo_; }
   TKatalog& Katalog() { return *katalog_; }
+  KartaSingli& Single() { return *karta_; }
+  ListaSynchroniczna& TLista() { return *tlista_; }
 
  private:
   void PodlaczPolecenia();
@@ -60,6 +65,9 @@ class Studio {
   std::unique_ptr<TPelo> pelo_;
   std::unique_ptr<TKatalog> katalog_;
   std::unique_ptr<TDMagnetofon> tape_;
+  std::unique_ptr<KartaSingli> karta_;
+  std::unique_ptr<ListaSynchroniczna> tlista_;
+  std::unique_ptr<TPaneleSingli> panele_;
   bool ended_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "core/CodePages.h"
 #include "core/Program.h"
 #include "core/Text.h"
+#include "singles/TPaneleSingli.h"
 #include "ui/QtKlawisze.h"
 
 namespace pelorix {
@@ -94,6 +95,10 @@ void TPelo::Uloz() {
   konsola_.PrzyciskiPaneli.clear();
   if (konsola_.Tryb() == kEkranWieloslad)
     for (auto& b : wieloPrzyciski_) konsola_.PrzyciskiPaneli.push_back(&b);
+  if (panele_) {
+    panele_->Uloz(skala_);
+    for (BUTTONType* b : panele_->Przyciski(konsola_.Tryb() == kEkranSingle)) konsola_.PrzyciskiPaneli.push_back(b);
+  }
 
   const int big = skala_.X > skala_.Y ? skala_.SkalaY(24) : skala_.SkalaX(24);
   QFont arial(QStringLiteral("Liberation Sans"));
@@ -134,6 +139,12 @@ void TPelo::Uloz() {
   }
 }
 
+void TPelo::UstawPanele(TPaneleSingli* panele) {
+  panele_ = panele;
+  Uloz();
+  RysujWszystko();
+}
+
 void TPelo::Uruchom() {
   display_ = Timer(clock_, 200, [this] { TikWyswietlacza(); });
 }
@@ -149,8 +160,10 @@ void TPelo::RysujWszystko() {
   RysujRamkeListy();
   RysujListe();
   RysujNazweListy();
-  // The timelist panel: its frame (its contents come with the timelist).
-  PoleWypukleE(skala_.ProstokatSkala(454, 315, 640, 438), kTloPrzycisku, kCzarny, kBialy);
+  if (panele_)
+    panele_->RysujTListe();
+  else
+    PoleWypukleE(skala_.ProstokatSkala(454, 315, 640, 438), kTloPrzycisku, kCzarny, kBialy);
   RysujStacje();
   RysujPrzyciski();
   if (konsola_.Tryb() != kEkranDluga) RysujDolnyPanel();
@@ -370,8 +383,10 @@ void TPelo::RysujDolnyPanel() {
     case kEkranInfo: RysujInformacje(); break;
     case kEkranWieloslad: RysujWieloslad(); break;
     case kEkranSingle:
-      // The singles panel: its frame (its contents come with the singles cart).
-      PoleWypukleE(skala_.ProstokatSkala(0, 315, 453, 480), kTloPrzycisku, kCzarny, kBialy);
+      if (panele_)
+        panele_->RysujSingle();
+      else
+        PoleWypukleE(skala_.ProstokatSkala(0, 315, 453, 480), kTloPrzycisku, kCzarny, kBialy);
       break;
     default: break;
   }
@@ -482,6 +497,7 @@ void TPelo::WykonajWieloslad(uint16_t command) {
 uint16_t TPelo::MyszNaLiscie(const Zdarzenie& z) {
   Playlista& l = program_.Lista;
   const auto& settings = program_.Konfiguracja;
+  if (panele_ && panele_->Uklad().Panel.Zawiera(z.X, z.Y)) return panele_->Mysz(z);
   if (lista_.Pasek.Zawiera(z.X, z.Y) && z.Kod == 1) {
     stripDrag_ = true;
     if (l.Liczba > 0) {
@@ -549,7 +565,9 @@ uint16_t TPelo::MyszNaLiscie(const Zdarzenie& z) {
 
 void TPelo::keyPressEvent(QKeyEvent* event) {
   ZapiszKlawisz(program_.Zdarz, KodKlawiszaQt(*event));
+  program_.Kit.MyszPrzycisk = 0;  // a key, not the last mouse button
   konsola_.Obsluz(program_.Zdarz, program_.Kit);
+  if (panele_) panele_->Tik(konsola_.Tryb() == kEkranSingle);
   if (konsola_.OdswiezListe) {
     konsola_.OdswiezListe = false;
     Uloz();
@@ -563,6 +581,7 @@ void TPelo::mousePressEvent(QMouseEvent* event) {
   ZapiszMysz(program_.Zdarz, program_.Kit, button, static_cast<int32_t>(event->position().x()),
              static_cast<int32_t>(event->position().y()));
   konsola_.Obsluz(program_.Zdarz, program_.Kit);
+  if (panele_) panele_->Tik(konsola_.Tryb() == kEkranSingle);
   if (konsola_.OdswiezListe) {
     konsola_.OdswiezListe = false;
     Uloz();
@@ -630,6 +649,7 @@ void TPelo::TikWyswietlacza() {
       drawnProgress_[n] = progress;
     }
   }
+  if (panele_) panele_->Tik(konsola_.Tryb() == kEkranSingle);
   tickBusy_ = false;
 }
 

@@ -120,6 +120,8 @@ class KartaSingli {
   bool KolejnoTimerWlaczony() const { return kolejnoWlaczony_; }
   // Where the set catalog stands (the program folder at start).
   std::string FolderZestawow;
+  // The user profile's name for this run (empty at start).
+  std::string NazwaProfilu;
   // Set when the panel needs drawing again.
   bool Przerysuj = true;
   PolaczeniaKarty Polaczenia;

@@ -10,6 +10,7 @@
 #include "playlist/Silnik.h"
 #include "singles/KartaSingli.h"
 #include "singles/ListaSynchroniczna.h"
+#include "singles/ProfilUzytkownika.h"
 #include "ui/KodKlawisza.h"
 
 namespace pelorix {
@@ -168,6 +169,10 @@ void PodlaczSingleITListe(Program& p, Konsola& k, Silnik& s, KartaSingli& karta,
   for (uint16_t c = kTListaSynchro; c <= kTListaMinus; ++c) time(c);
   for (uint16_t c = kTListaWGore; c <= kTListaOstatni; ++c) time(c);
   for (uint16_t c = kTListaPlayL; c <= kTListaRekL; ++c) time(c);
+
+  // The profiles, only when idle (the console's rule for 3122 and 3123).
+  k.Operacje[kPeloOdczytProfilu] = [&p, &karta] { CzytajProfilUzytkownika(p, karta, karta.NazwaProfilu); };
+  k.Operacje[kPeloZapisProfilu] = [&p, &karta] { ZapiszProfilUzytkownika(p, karta, karta.NazwaProfilu); };
 
   s.PoZatrzymaniuWszystkiego = [&karta, &lista] {
     karta.KoniecSekwencji();
