@@ -141,7 +141,8 @@ bool RenderSingli::Przygotuj(std::ostream& err) {
 bool RenderSingli::CosCzeka() const {
   const Stan& st = *stan_;
   if (st.Nastepny < st.Opcje.Klawisze.size()) return true;
-  if (st.Lista.GrupaGra || st.Karta.Wystartowal) return true;
+  if (st.Lista.GrupaGra) return true;
+  if (st.Karta.KolejnoTimerWlaczony() && st.Karta.Zestaw().Kolejno && st.Karta.Wystartowal) return true;
   if (st.Lista.Synchro)
     for (int n = 1; n <= st.Lista.Liczba; ++n)
       if (st.Lista.El(n).Stan == kElementCzeka && st.Lista.El(n).Czas >= 0) return true;

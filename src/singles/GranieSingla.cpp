@@ -56,7 +56,12 @@ void ZwolnijOdtwarzacz(Silnik& s, int n) {
 
 bool MoznaGracSingiel(Program& p, const Singiel& s) {
   const Playlista& l = p.Lista;
-  if (l.NaAntenie[1] && l.NaAntenie[2]) return false;
+  // A player whose recording has played out is not held on air by it.
+  Silnik* silnik = p.Odtwarzanie;
+  const auto zajety = [&](int n) {
+    return l.NaAntenie[static_cast<size_t>(n)] && (silnik == nullptr || !KanalSkonczyl(*silnik, n));
+  };
+  if (zajety(1) && zajety(2)) return false;
   return !s.Adres.empty() && FileExists(p.Dyski(), s.Adres);
 }
 
