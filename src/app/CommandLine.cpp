@@ -33,6 +33,12 @@ const Subcommand kSubcommands[] = {
      "                                    play one recording on output device N (0: default) from MS,\n"
      "                                    printing the position every second\n",
      PlayCommand},
+    {"record",
+     "  pelorix record OUT.WAV [--seconds N] [--device N]\n"
+     "                                    record from input device N (0: default) as a DJ link is\n"
+     "                                    recorded (mono, 16-bit, 44,100 Hz, maximised); prints its\n"
+     "                                    length and peak\n",
+     RecordCommand},
     {"list",
      "  pelorix list FILE [--config PATH] [--tsv]\n"
      "                                    read a list (.MIX, .SEL, .PRG or other) and print its items\n"

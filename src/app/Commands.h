@@ -21,6 +21,7 @@ int DemoCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 int DescribeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int DevicesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RecordCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -13,7 +13,9 @@
 #include "core/StartUp.h"
 #include "desk/Desk.h"
 #include "desk/ParallelPort.h"
+#include "audio/InputDriver.h"
 #include "library/TKatalog.h"
+#include "mixeditor/TEdycjaMiksow.h"
 #include "mainwindow/TPelo.h"
 #include "playlist/Edycja.h"
 #include "playlist/Harmonogram.h"
@@ -27,6 +29,7 @@
 #include "singles/TPaneleSingli.h"
 #include "ui/QtClock.h"
 #include "ui/QtOperator.h"
+#include "ui/TDlgNastawy.h"
 
 namespace pelorix {
 
@@ -56,6 +59,7 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
   OperacjeKatalogu ops;
   ops.Odsluch = [this](const std::string& name, const std::string& path) { tape_->PreListen(name, path); };
   katalog_->WypelnijZadania(ops);
+  nastawy_ = std::make_unique<TDlgNastawy>(p, pelo_.get());
   PodlaczPolecenia();
   // The singles cart and the timelist, their panels and commands.
   karta_ = std::make_unique<KartaSingli>(p);
@@ -72,7 +76,16 @@ Studio::~Studio() {
   if (engine_) engine_->PoZatrzymaniuWszystkiego = nullptr;
 }
 
-void Studio::PolaczOperatora(QtOperator& op) { katalog_->ObslugujWybor(op); }
+void Studio::PolaczOperatora(QtOperator& op) {
+  katalog_->ObslugujWybor(op);
+  // The folder chooser shows Linux folders; the program keeps logical paths.
+  op.SetPathMapping([this](const std::string& native) { return program_.Dyski().ToLogical(native); },
+                    [this](const std::string& logical) -> std::optional<std::string> {
+                      const auto native = program_.Dyski().Resolve(logical);
+                      if (!native) return std::nullopt;
+                      return native->string();
+                    });
+}
 
 void Studio::PodlaczPolecenia() {
   Program& p = program_;
@@ -124,6 +137,11 @@ void Studio::PodlaczPolecenia() {
   op(kPeloKod, modal([&p] { WstawWgKodu(p); }));
   op(kPeloZmien, modal([&p] { ZmienPozycje(p); }));
   op(kPeloNastepna, [&p] { OznaczNastepna(p); });
+  // "Konf.": the settings dialog behind the settings lock.
+  op(kPeloKonf, modal([this, &p] {
+    if (ZamekNastaw(p.Dlg, p.Konfiguracja.Nastawy)) nastawy_->Pokaz();
+  }));
+  op(kPeloMiksy, modal([this] { OtworzEdytorMiksow(); }));
 
   w.Kanal = [&s](int n) {
     StanKanalu c;
@@ -148,6 +166,13 @@ void Studio::PodlaczPolecenia() {
     if (item >= 1 && item <= program_.Lista.Liczba) tape_->PlayOnTape(program_.Lista[item].Adr, fromMs);
   };
   w.Zamykanie = [this] { return ZamknijProgram(program_, *engine_); };
+}
+
+void Studio::OtworzEdytorMiksow() {
+  std::unique_ptr<InputDriver> wejscie = WejscieDJ ? WejscieDJ() : nullptr;
+  if (!wejscie) wejscie = std::make_unique<PortAudioInput>(-1);
+  TEdycjaMiksow okno(program_, engine_->Wyjscia_(), *wejscie, pelo_.get());
+  okno.Pokaz();
 }
 
 bool Studio::Pokaz() {
@@ -198,6 +223,10 @@ int RunWindows(const std::vector<std::string>& args, std::ostream& out, std::ost
   Studio studio(clock, op, *backend, std::filesystem::current_path(), args,
                 [](const std::string& device) { return std::make_unique<PpdevPort>(device); });
   studio.PolaczOperatora(op);
+  if (portAudio.Available())
+    studio.WejscieDJ = [&portAudio]() -> std::unique_ptr<InputDriver> {
+      return std::make_unique<PortAudioInput>(portAudio.InputDeviceId(0));
+    };
   if (!studio.Pokaz()) return 1;
   const int status = QApplication::exec();
   studio.Zakoncz();

@@ -16,11 +16,13 @@
 
 namespace pelorix {
 
+class InputDriver;
 class ParallelPort;
 class QtOperator;
 class Silnik;
 class Stol;
 class TDMagnetofon;
+class TDlgNastawy;
 class TKatalog;
 class TPelo;
 class KartaSingli;
@@ -54,6 +56,13 @@ class Studio {
   TKatalog& Katalog() { return *katalog_; }
   KartaSingli& Single() { return *karta_; }
   ListaSynchroniczna& TLista() { return *tlista_; }
+  TDlgNastawy& Nastawy() { return *nastawy_; }
+
+  // The sound input of DJ recording, made when the mix editor opens;
+  // without one the editor says so and goes on without a working input.
+  std::function<std::unique_ptr<InputDriver>()> WejscieDJ;
+  // "Miks~y": the mix editor on the transition at the cursor.
+  void OtworzEdytorMiksow();
 
  private:
   void PodlaczPolecenia();
@@ -65,6 +74,7 @@ class Studio {
   std::unique_ptr<TPelo> pelo_;
   std::unique_ptr<TKatalog> katalog_;
   std::unique_ptr<TDMagnetofon> tape_;
+  std::unique_ptr<TDlgNastawy> nastawy_;
   std::unique_ptr<KartaSingli> karta_;
   std::unique_ptr<ListaSynchroniczna> tlista_;
   std::unique_ptr<TPaneleSingli> panele_;

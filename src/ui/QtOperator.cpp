@@ -88,7 +88,12 @@ std::optional<std::string> QtOperator::ChooseFolder(const std::string& caption, 
   }
   const QString chosen = QFileDialog::getExistingDirectory(owner_, Q(caption), start, QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return std::nullopt;
-  if (toLogical_) return toLogical_(chosen.toStdString());
+  if (toLogical_) {
+    auto logical = toLogical_(chosen.toStdString());
+    // A folder on no drive of the map cannot be named in the station's files.
+    if (!logical) ShowError(T("Folder nie leży na żadnym dysku sekcji System"), " (" + Cp(chosen) + ")");
+    return logical;
+  }
   return Cp(chosen);
 }
 

@@ -81,7 +81,7 @@ TEST_F(StudioFixture, AutomatButtonLightsWithTheEngine) {
   EXPECT_TRUE(w.Konsole().Automat.Stan);
 }
 
-// "~Info", "Miks~y" and "Konf." open windows that come
+// "~Info" opens a window that comes
 // later: they are drawn and take their presses, which change nothing.
 TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
   TPelo& w = studio->Okno();
@@ -97,8 +97,7 @@ TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
     uint16_t command;
     const char* caption;
   } buttons[] = {{&k.Info, kPeloInfo, "Info"},
-                 {&k.Miksy, kPeloMiksy, "Miksy"},
-                 {&k.Konf, kPeloKonf, "Konf."}};
+};
   std::vector<uint16_t> taken;
   for (const auto& [b, command, caption] : buttons) {
     SCOPED_TRACE(caption);
@@ -126,13 +125,19 @@ TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
     press(*b);
     k.Operacje.erase(command);
   }
-  EXPECT_EQ(taken, (std::vector<uint16_t>{kPeloInfo, kPeloMiksy, kPeloKonf}));
+  EXPECT_EQ(taken, (std::vector<uint16_t>{kPeloInfo}));
   // "~Baza" asks for a recording in the database's place (the catalog until
   // the database window comes); cancelled, nothing is inserted.
   press(k.Baza);
   ASSERT_FALSE(op.Shown.empty());
   EXPECT_EQ(op.Shown.back(), "Baza: Baza nagrań");
   EXPECT_EQ(l.Liczba, 3);
+  EXPECT_TRUE(studio->Emisja().Bezczynny);
+  // "Miks~y" on the last item: there is no transition after it.
+  l.Biezaca = 3;
+  press(k.Miksy);
+  ASSERT_FALSE(op.Shown.empty());
+  EXPECT_EQ(op.Shown.back(), "Informacja: Nie można ustawić miksów | (nie ma następnego nagrania)");
   EXPECT_TRUE(studio->Emisja().Bezczynny);
 }
 

@@ -1,0 +1,130 @@
+// pelorix record OUT.WAV [--seconds N] [--device N]: records from a sound
+// input exactly as a DJ link is recorded (the same file layout, blocks and
+// maximising) and prints the file's length and peak, so a station can check
+// its microphone path without the console.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Commands.h"
+#include "app/HeadlessProgram.h"
+#include "audio/InputDriver.h"
+#include "audio/PortAudioBackend.h"
+#include "audio/SoundInput.h"
+#include "mixeditor/NagranieDJ.h"
+#include "recordings/Descriptions.h"
+#include "recordings/LevelAnalysis.h"
+
+namespace pelorix {
+namespace {
+
+RealTimeLoop* gLoop = nullptr;
+
+extern "C" void OnRecordSignal(int) {
+  if (gLoop) gLoop->RequestQuit();
+}
+
+bool ParseNumber(const std::string& s, long long& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  v = std::strtoll(s.c_str(), &end, 10);
+  return *end == '\0';
+}
+
+}  // namespace
+
+int RecordCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string file;
+  long long seconds = -1, device = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if ((a == "--seconds" || a == "--device") && i + 1 < args.size()) {
+      long long& v = a == "--seconds" ? seconds : device;
+      if (!ParseNumber(args[++i], v) || v < 0 || (a == "--seconds" && v == 0)) {
+        err << "pelorix record: " << a << " needs a positive number, not \"" << args[i] << "\"\n";
+        return 2;
+      }
+    } else if (file.empty() && !(a.size() > 1 && a[0] == '-')) {
+      file = a;
+    } else {
+      err << "pelorix record: unknown argument \"" << a << "\"\n";
+      return 2;
+    }
+  }
+  if (file.empty()) {
+    err << "pelorix record: which file? pelorix record OUT.WAV [--seconds N] [--device N]\n";
+    return 2;
+  }
+
+  HeadlessProgram h(err);
+  Program& p = h.Prog;
+  std::error_code ec;
+  const auto logical = p.Dyski().ToLogical(std::filesystem::absolute(file, ec));
+  if (!logical) {
+    err << "pelorix record: " << file << " is not on a mapped drive\n";
+    return 2;
+  }
+  PortAudioBackend backend;
+  if (!backend.Available()) {
+    err << "pelorix record: the sound system cannot start: " << backend.InitError() << '\n';
+    return 1;
+  }
+  if (device >= static_cast<long long>(backend.InputDevices().size())) {
+    err << "pelorix record: there is no input device " << device << " (see pelorix devices)\n";
+    return 2;
+  }
+
+  NagranieDJ nagranie(p);
+  if (!nagranie.Utworz(*logical)) return 1;
+  PortAudioInput driver(backend.InputDeviceId(static_cast<int>(device)));
+  WejscieDzwieku wejscie(h.Clock, p.Operator, driver);
+  wejscie.PoBloku = [&](const std::vector<uint8_t>& block) {
+    nagranie.Blok(block);
+    if (!nagranie.Nagrywa()) wejscie.Zamykaj();
+  };
+  wejscie.PoZamknieciu = [&] { h.Clock.Quit(); };
+  wejscie.Otworz();
+  if (!wejscie.UrzadzenieOtwarte) return 1;
+  nagranie.Rozpocznij();
+  out << "Recording " << file << " from " << backend.InputDevices()[static_cast<size_t>(device)].Name
+      << (seconds > 0 ? "" : " (Ctrl+C ends)") << '\n'
+      << std::flush;
+
+  // The recording ends after the seconds asked for, or on a signal; the
+  // blocks still in flight come back before the device closes.
+  Timer koniec;
+  if (seconds > 0)
+    koniec = Timer(h.Clock, static_cast<int>(seconds * 1000), [&] {
+      koniec.SetEnabled(false);
+      wejscie.Zamykaj();
+    });
+  gLoop = &h.Clock;
+  std::signal(SIGINT, OnRecordSignal);
+  std::signal(SIGTERM, OnRecordSignal);
+  h.Clock.Run();
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  gLoop = nullptr;
+  if (!wejscie.UrzadzenieZamkniete) {
+    // Ended by a signal: the blocks in flight are handed back and appended.
+    wejscie.Zamykaj();
+    if (!wejscie.UrzadzenieZamkniete) h.Clock.Run();
+  }
+  const uint16_t blad = nagranie.Blad();
+  const NagranieDJ::Wynik w = nagranie.Zakoncz();
+  if (blad != 0) return 1;
+
+  SygnalType s;
+  SetPlaceholder(s, 2);
+  s.Adres = *logical;
+  ReadDescription(p, s, false);
+  const Szczyt sz = FindPeak(p, s, s.DanePocz, s.DaneKon);
+  const int peak = sz.Najwyzsza == INT32_MIN ? 0 : std::max(sz.Najwyzsza, sz.Najnizsza == -32768 ? 32767 : -sz.Najnizsza);
+  char czas[32];
+  std::snprintf(czas, sizeof czas, "%02d:%02d.%03d", w.Czas / 60000, w.Czas / 1000 % 60, w.Czas % 1000);
+  out << "Recorded " << czas << " (" << nagranie.Dane() << " bytes of audio), peak " << peak << '\n';
+  return 0;
+}
+
+}  // namespace pelorix

@@ -1,0 +1,93 @@
+// pelorix record through the real sound server: a tone played into the null
+// sink comes back on its monitor, the default source.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "app/Commands.h"
+#include "audio/AudioFixtures.h"
+#include "support/KeepCurrentPath.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace pelorix {
+namespace {
+
+// Power of one frequency in the samples (Goertzel).
+double Power(const std::vector<int16_t>& s, double hz) {
+  const double w = 2 * M_PI * hz / 44100;
+  double a = 0, b = 0;
+  for (int16_t x : s) {
+    const double c = x + 2 * std::cos(w) * a - b;
+    b = a;
+    a = c;
+  }
+  return a * a + b * b - 2 * std::cos(w) * a * b;
+}
+
+TEST(SoundServer, RecordCommandWritesAMaximisedDjFile) {
+  if (const char* why = std::getenv("PELORIX_PULSE_UNAVAILABLE")) GTEST_SKIP() << "sound server: " << why;
+  if (!std::getenv("PELORIX_PULSE_SINK"))
+    GTEST_SKIP() << "no PulseAudio server for this run (scripts/test starts one through scripts/with-pulseaudio)";
+  test::TempDir dir;
+  test::KeepCurrentPath keep;
+  std::filesystem::current_path(dir.Path());
+  ASSERT_TRUE(test::WriteWav16(dir / "tone.wav", 44100, 2, test::SineSamples(44100 * 10, 2, 44100, 1000, 0.2)));
+  pid_t player = -1;
+  std::vector<std::string> args = {"paplay", (dir / "tone.wav").string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ASSERT_EQ(posix_spawnp(&player, "paplay", nullptr, nullptr, argv.data(), environ), 0);
+
+  std::ostringstream out, err;
+  const int status = RecordCommand({"DJ.WAV", "--seconds", "5"}, out, err);
+  kill(player, SIGTERM);
+  waitpid(player, nullptr, 0);
+  ASSERT_EQ(status, 0) << err.str();
+  EXPECT_NE(out.str().find("peak 32766"), std::string::npos) << out.str();
+
+  const std::string bytes = test::ReadBytes(dir / "DJ.WAV");
+  ASSERT_GT(bytes.size(), 44u + 16384u);
+  auto le32 = [&](size_t p) {
+    uint32_t v;
+    std::memcpy(&v, bytes.data() + p, 4);
+    return v;
+  };
+  auto le16 = [&](size_t p) {
+    uint16_t v;
+    std::memcpy(&v, bytes.data() + p, 2);
+    return v;
+  };
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_EQ(le32(4), bytes.size() - 8);
+  EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(le32(16), 16u);
+  EXPECT_EQ(le16(20), 1);
+  EXPECT_EQ(le16(22), 1);
+  EXPECT_EQ(le32(24), 44100u);
+  EXPECT_EQ(le16(34), 16);
+  EXPECT_EQ(bytes.substr(36, 4), "data");
+  EXPECT_EQ(le32(40), bytes.size() - 44);
+  EXPECT_EQ((bytes.size() - 44) % 16384, 0u);  // whole blocks
+  std::vector<int16_t> s((bytes.size() - 44) / 2);
+  std::memcpy(s.data(), bytes.data() + 44, s.size() * 2);
+  int peak = 0;
+  for (int16_t x : s) peak = std::max(peak, std::abs(int{x}));
+  EXPECT_EQ(peak, 32766);
+  // 50 ms from the middle: the tone's frequency dominates.
+  ASSERT_GT(s.size(), 8820u);
+  const std::vector<int16_t> mid(s.begin() + static_cast<long>(s.size() / 2), s.begin() + static_cast<long>(s.size() / 2 + 2205));
+  EXPECT_GT(Power(mid, 1000), 100 * Power(mid, 700));
+  EXPECT_GT(Power(mid, 1000), 100 * Power(mid, 1500));
+}
+
+}  // namespace
+}  // namespace pelorix
