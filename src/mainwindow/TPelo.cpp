@@ -649,7 +649,11 @@ void TPelo::TikWyswietlacza() {
       drawnProgress_[n] = progress;
     }
   }
-  if (panele_) panele_->Tik(konsola_.Tryb() == kEkranSingle);
+  if (panele_) {
+    panele_->Tik(konsola_.Tryb() == kEkranSingle);
+    const QString synch = QString::fromStdString(panele_->TekstSynchro());
+    if (synch_->text() != synch) synch_->setText(synch);
+  }
   tickBusy_ = false;
 }
 

@@ -150,6 +150,13 @@ void TPaneleSingli::Tik(bool trybSingli) {
     RysujDoEmisji(false);
 }
 
+std::string TPaneleSingli::TekstSynchro() const {
+  if (!lista_.Synchro) return "--:--:--";
+  for (int n = 1; n <= lista_.Liczba; ++n)
+    if (lista_.El(n).Stan == kElementCzeka && lista_.El(n).Czas >= 0) return TekstCzasuTListy(lista_.El(n).Czas);
+  return "--:--:--";
+}
+
 uint16_t TPaneleSingli::Mysz(const Zdarzenie& z) {
   const uint16_t c = MyszTListy(uklad_, lista_, z.X, z.Y, z.Kod);
   if (lista_.Przerysuj) RysujTListe();

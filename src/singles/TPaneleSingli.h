@@ -33,6 +33,9 @@ class TPaneleSingli {
   // countdown while the timelist is synchronous. trybSingli: the singles
   // panel is shown.
   void Tik(bool trybSingli);
+  // The time of the timelist's synchronous element ("SynchLabel"),
+  // "--:--:--" when none.
+  std::string TekstSynchro() const;
   // Presses in the timelist's list and strip.
   uint16_t Mysz(const Zdarzenie& z);
 

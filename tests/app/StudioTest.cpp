@@ -224,6 +224,10 @@ TEST_F(StudioFixture, TimelistPanelTakesKeypadClicksAndSynchronousMode) {
   QApplication::sendEvent(&w, &ctrlH);
   EXPECT_TRUE(t.Synchro);
   clock.Advance(400);
+  // SynchLabel shows the time of the next waiting element.
+  bool shown = false;
+  for (QLabel* l : w.findChildren<QLabel*>()) shown = shown || l->text() == QStringLiteral("11:00:01");
+  EXPECT_TRUE(shown);
   EXPECT_FALSE(w.Konsole().PrzyciskiPaneli.empty());
 }
 
