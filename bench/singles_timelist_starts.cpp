@@ -84,7 +84,7 @@ int main() {
     args.push_back(t);
   }
   std::string errors;
-  if (Render(s.Dir, args, &errors) != 0) {
+  if (Render(s.Dir.Path(), args, &errors) != 0) {
     std::printf("render failed: %s\n", errors.c_str());
     return 1;
   }
