@@ -157,6 +157,9 @@ int main() {
               "    the starts waited %.3f s in all for their ticks (%zu starts, mean %.1f ms)\n",
               clockRan / 1000.0, mixedMs / 1000.0, static_cast<long long>(behind), lateSum / 1000, late.size(),
               late.empty() ? 0 : lateSum / static_cast<double>(late.size()));
+  std::printf("  plan's lag against the sound at the end of the day: %lld ms; ratio to one tick (50 ms) %.2f %s\n",
+              static_cast<long long>(behind), std::abs(static_cast<double>(behind)) / 50.0,
+              std::abs(behind) <= 50 ? "ok" : "MISSED");
   std::printf("  peak resident memory: hour 1 %.1f MB, hour 24 %.1f MB, growth %.2f MB; ratio to 5 MB %.2f %s\n",
               hwm1 / 1024.0, hwm24 / 1024.0, (hwm24 - hwm1) / 1024.0, (hwm24 - hwm1) / 1024.0 / 5,
               hwm24 - hwm1 < 5 * 1024 ? "ok" : "MISSED");

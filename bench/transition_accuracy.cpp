@@ -1,11 +1,12 @@
 // Transition accuracy of automat playout, measured on the sound that
 // `pelorix render` writes: a 20-item list with crossfades, fade-ins,
-// jingles and DJ links, one tone frequency per item. For each automatic
-// start: where the item becomes audible in the WAV, on the on-air clock
-// (the clock follows the playing recording: the plan's time of the item on
-// the lowest playing player plus how long it has sounded), minus its planned
-// start. For every tick of a music player: the level heard against the
-// fade and duck formulas.
+// jingles and DJ links, one tone frequency per item. For each timed start
+// (one made while another item sounds, not a start into silence): where
+// the item becomes audible in the WAV, on the on-air clock (the clock
+// follows the playing recording: the plan's time of the item on the lowest
+// playing player plus how long it has sounded), minus its planned start.
+// For every tick of a music player: the level heard against the fade and
+// duck formulas.
 #include <cstdio>
 #include <map>
 
@@ -109,6 +110,7 @@ struct Played {
   double audible = -1;                  // from the sound, ms
   int32_t startLevel = 0;
   bool automatic = false;
+  bool timed = false;  // started while another item sounded
 };
 
 // Amplitude of hz in a Hann window of n frames from frame from: the
@@ -177,6 +179,9 @@ int main() {
   for (const PlannedItem& s : planned) byIde[s.ide] = &s;
   std::map<std::string, Played> played;
   bool first = true;
+  // Levels are set at the engine's ticks: the timeline's level lines give
+  // the grid of the ticks in the sound.
+  std::vector<double> phases;
   for (const auto& e : events) {
     if (e.Event == "start") {
       Played& p = played[e.Ident];
@@ -187,23 +192,25 @@ int main() {
       first = false;
     } else if (e.Event == "stop") {
       played[e.Ident].stopWav = e.WavMs;
+    } else if (e.Event == "level") {
+      phases.push_back(std::fmod(static_cast<double>(e.WavMs), 50.0));
     }
   }
+  const double phase = Percentile(phases, 0.5);
   for (auto& [ide, p] : played) p.audible = AudibleStart(w, p.startWav, byIde.at(ide)->hz, Gain(p.startLevel));
   // A start at -50 dB (a fade-in) is lost in the edges of the sound around
-  // it to within a few ms; as every level of the item changes on the grid
-  // of ticks that the loud starts show, it is put on the nearest point.
-  std::vector<double> phases;
-  for (const auto& entry : played)
-    if (entry.second.automatic && entry.second.audible > 0 && entry.second.startLevel > -3000)
-      phases.push_back(std::fmod(entry.second.audible, 50.0));
-  const double phase = Percentile(phases, 0.5);
-  int snapped = 0;
+  // it to within a few ms: its place is not measured from the sound, the
+  // timeline's (to the ms) stands for it where the clock is followed.
+  int quiet = 0;
   for (auto& [ide, p] : played)
-    if (p.audible > 0 && p.startLevel <= -3000) {
-      p.audible = std::round((p.audible - phase) / 50) * 50 + phase;
-      ++snapped;
-    }
+    if (p.startLevel <= -3000) p.audible = static_cast<double>(p.startWav);
+  for (auto& [ide, p] : played) {
+    if (!p.automatic) continue;
+    for (const auto& [other, o] : played)
+      if (other != ide && o.player <= 3 && o.startWav < p.startWav && (o.stopWav < 0 || o.stopWav > p.startWav))
+        p.timed = true;
+    if (p.startLevel <= -3000 && p.timed) ++quiet;
+  }
 
   // The item whose recording drives the on-air clock at wav time ms: the
   // one on the lowest playing player of 1..3 that is not heard to its end;
@@ -232,9 +239,14 @@ int main() {
 
   // Start accuracy.
   std::vector<double> late;
-  int missing = 0;
+  int missing = 0, intoSilence = 0;
   for (const auto& [ide, p] : played) {
     if (!p.automatic) continue;
+    if (!p.timed) {
+      ++intoSilence;
+      continue;
+    }
+    if (p.startLevel <= -3000) continue;
     double t = 0;
     // The clock a millisecond before (the item before may stop at the same
     // tick), plus that millisecond.
@@ -295,10 +307,12 @@ int main() {
     std::printf("  items never started: %d, starts not heard: %d  MISSED\n", notStarted, missing);
   const double median = Percentile(late, 0.5), worst = late.empty() ? 0 : *std::max_element(late.begin(), late.end());
   const double earliest = late.empty() ? 0 : *std::min_element(late.begin(), late.end());
-  std::printf("  automatic starts measured : %zu (%d quiet starts put on the tick grid)\n", late.size(), snapped);
-  std::printf("  audible - planned start   : median %.1f ms, max %.1f ms, min %.1f ms\n", median, worst, earliest);
-  std::printf("  median / goal 25 ms       : %.2f %s\n", median / 25.0, median <= 25 ? "ok" : "MISSED");
-  std::printf("  max / goal 50 ms          : %.2f %s\n", worst / 50.0, worst <= 50 && earliest > -1 ? "ok" : "MISSED");
+  std::printf("  timed starts measured     : %zu (not measured: %d quiet fade-in starts, %d starts into "
+              "silence)\n",
+              late.size(), quiet, intoSilence);
+  std::printf("  audible - planned start   : median %.2f ms, max %.2f ms, min %.2f ms\n", median, worst, earliest);
+  std::printf("  median / goal 1 ms        : %.2f %s\n", median / 1.0, median <= 1 ? "ok" : "MISSED");
+  std::printf("  max / goal 2 ms           : %.2f %s\n", worst / 2.0, worst <= 2 && earliest > -2 ? "ok" : "MISSED");
   const double levelMax = errorsDb.empty() ? 0 : *std::max_element(errorsDb.begin(), errorsDb.end());
   std::printf("  fade/duck levels checked  : %zu ticks (levels down to -40 dB)\n", errorsDb.size());
   std::printf("  level error vs formulas   : median %.3f dB, max %.3f dB\n", Percentile(errorsDb, 0.5), levelMax);

@@ -1,12 +1,13 @@
 // pelorix --headless [--config PATH] [LIST]: the program without windows,
 // in real time, on the configured sound devices. Every start and stop is
 // one line on standard output; SIGINT and SIGTERM stop all and end.
-#include <csignal>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 
 #include "app/Commands.h"
 #include "app/HeadlessProgram.h"
+#include "app/Przerwanie.h"
 #include "app/ZapisZdarzen.h"
 #include "audio/PortAudioBackend.h"
 #include "core/CodePages.h"
@@ -25,10 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RealTimeLoop* gPetla = nullptr;
+std::atomic<RealTimeLoop*> gPetla{nullptr};
 
-extern "C" void NaSygnal(int) {
-  if (gPetla) gPetla->RequestQuit();
+void NaSygnal() {
+  if (RealTimeLoop* petla = gPetla.load()) petla->RequestQuit();
 }
 
 }  // namespace
@@ -54,6 +55,9 @@ int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
   }
 
+  // A signal at any moment ends the command: before the loop runs it is
+  // seen when the loop would start.
+  PrzerwanieSygnalem przerwanie(NaSygnal);
   RealTimeLoop loop;
   ProgramBezOkien studio(loop, err);
   Program& p = studio.Prog;
@@ -102,11 +106,7 @@ int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std
   }
 
   gPetla = &loop;
-  std::signal(SIGINT, NaSygnal);
-  std::signal(SIGTERM, NaSygnal);
-  loop.Run();
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  if (PrzerwanieSygnalem::Sygnal() == 0) loop.Run();
   gPetla = nullptr;
   s.WlaczTimery(false);
   ZakonczProgram(p, s);

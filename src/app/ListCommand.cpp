@@ -77,7 +77,7 @@ int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   if (!save.empty()) {
     const std::error_code ec = WriteFileSafely(fs::absolute(save), TekstListyMix(p));
     if (ec) {
-      err << "pelorix list: cannot write " << save << ": " << Cp1250ToUtf8(TekstBleduZbioru(KodBleduZbioru(ec, true)))
+      err << "pelorix list: cannot write " << save << ": " << Cp1250ToUtf8(OpisBleduZbioru(ec, true))
           << '\n';
       return 1;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "core/CodePages.h"
 #include "core/ConfigStore.h"
@@ -9,6 +10,7 @@
 #include "core/Identity.h"
 #include "core/Paths.h"
 #include "core/Program.h"
+#include "core/StartUp.h"
 #include "playlist/Harmonogram.h"
 #include "playlist/StareListy.h"
 
@@ -22,8 +24,8 @@ bool CzytajKonfiguracjePolecenia(Program& p, const std::string& given) {
   p.Konfiguracja.System.SetDefaults();
   const bool own = IsOwnConfiguration(file, kNazwaProgramu);
   if (own) p.Konfiguracja.ReadSystem(file);
-  p.KatalogProgramu = WithoutTrailingBackslash(p.Dyski().ToLogical(cwd).value_or("C:"));
-  p.KatalogProgramuNatywny = cwd;
+  const std::string note = FindProgramFolder(p, cwd);
+  if (!note.empty()) std::cerr << Cp1250ToUtf8(note) << '\n';
   p.Konfiguracja.SetDefaults(p.Foldery());
   if (own) p.Konfiguracja.Read(file, p.Foldery());
   p.Konfiguracja.Complete();
@@ -39,6 +41,10 @@ bool CzytajListePolecenia(Program& p, const std::string& file, const char* comma
   Playlista& l = p.Lista;
   l.WyczyscWszystko();
   l.Plik = *logical;
+  // The list's name, as the console's loader gives it: the file name
+  // without its extension (the presence test names its report after it).
+  l.Nazwa = FileNameOf(*logical);
+  l.Nazwa.resize(l.Nazwa.size() - ExtensionOf(l.Nazwa).size());
   const int blad = CzytajDowolnaListe(p, *logical, 0);
   if (blad != 0) {
     err << "pelorix " << command << ": " << file << ": " << Cp1250ToUtf8(TekstBleduZbioru(blad)) << " (" << blad

@@ -1,10 +1,13 @@
 // pelorix play FILE [--device N] [--from MS]: one recording through a mixer
 // channel on an output device, the position printed every second.
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
 
 #include "app/Commands.h"
+#include "app/Przerwanie.h"
 #include "audio/DSMixer.h"
 #include "audio/PortAudioBackend.h"
 #include "core/RealTimeLoop.h"
@@ -12,10 +15,10 @@
 namespace pelorix {
 namespace {
 
-RealTimeLoop* gLoop = nullptr;
+std::atomic<RealTimeLoop*> gLoop{nullptr};
 
-extern "C" void OnSignal(int) {
-  if (gLoop) gLoop->RequestQuit();
+void OnSignal() {
+  if (RealTimeLoop* loop = gLoop.load()) loop->RequestQuit();
 }
 
 bool ParseNumber(const std::string& s, long long& v) {
@@ -57,6 +60,7 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     return 2;
   }
 
+  PrzerwanieSygnalem interruption(OnSignal);
   RealTimeLoop loop;
   PortAudioBackend backend;
   if (!backend.Available()) {
@@ -89,7 +93,9 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
   int status = 0;
   Timer report(loop, 1000, [&] {
     try {
-      out << TimeText(channel.Position()) << '\n' << std::flush;
+      // Until the first sample is heard (the output latency) the heard
+      // position is still the start.
+      out << TimeText(std::max<int64_t>(channel.Position(), from)) << '\n' << std::flush;
     } catch (const std::exception& e) {
       err << "pelorix play: " << e.what() << '\n';
     }
@@ -105,11 +111,7 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     loop.Quit();
   });
   gLoop = &loop;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  loop.Run();
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  if (PrzerwanieSygnalem::Sygnal() == 0) loop.Run();
   gLoop = nullptr;
   channel.Stop();
   if (status == 0) out << "End\n";

@@ -28,7 +28,7 @@ int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std
   }
   HeadlessProgram headless(err);
   Program& p = headless.Prog;
-  StartProgram(p, fs::current_path(), startArgs);
+  StartProgram(p, fs::current_path(), startArgs, StartLog::Leave);
   if (!startArgs.empty() && !p.KonfiguracjaPrzyjeta)
     err << "pelorix settings: " << startArgs.front()
         << " is missing or not a Pelorix configuration file; the defaults are in force\n";

@@ -1,6 +1,7 @@
 #include "app/Studio.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -148,7 +149,7 @@ void Studio::PodlaczPolecenia() {
     TDSMixerChannel& ch = s.Kanal(n);
     c.Otwarty = !ch.FileName.empty();
     c.Gra = ch.Playing != 0;
-    c.Pozycja = static_cast<int32_t>(c.Otwarty ? ch.Position() : 0);
+    c.Pozycja = static_cast<int32_t>(c.Otwarty ? std::max<int64_t>(ch.Position(), 0) : 0);
     c.Dlugosc = static_cast<int32_t>(ch.LengthMs);
     const MIXMagnetType& m = s.Odtwarzacz(n);
     c.Wygaszanie = m.AutoStopZadanie != 0 || m.AutoStopWygaszanie != 0;

@@ -1,5 +1,6 @@
 #include "app/ZapisZdarzen.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/CodePages.h"
@@ -47,6 +48,8 @@ std::string NaglowekOsiCzasu() { return "wav_ms\twall\ton_air\tevent\tplayer\tit
 
 std::string LiniaOsiCzasu(const ZdarzenieSilnika& z, int64_t wavMs) {
   using R = ZdarzenieSilnika::Rodzaj;
+  // A start on its exact sample is placed where it sounds.
+  wavMs += static_cast<int64_t>(std::llround(z.OpoznienieMs));
   std::string l = std::to_string(wavMs) + '\t' + CzasDniaTekst(z.ZegarMs) + '\t' + CzasDniaTekst(z.CzasEmisji) + '\t' +
                   NazwaZdarzenia(z.Co) + '\t' + std::to_string(z.Odtwarzacz) + '\t';
   if (z.Co == R::Start || z.Co == R::Stop)

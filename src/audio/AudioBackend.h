@@ -15,6 +15,7 @@ struct DeviceInfo {
   std::string HostApi;
   int Channels = 0;
   double DefaultRate = 0;
+  double Latency = 0;  // seconds: what an output stream is opened with
 };
 
 class AudioBackend {
@@ -25,6 +26,9 @@ class AudioBackend {
   // The device with that number, opened when no mixer holds it yet (at the
   // preferred rate when the device takes it). Raises EDirectXError.
   virtual std::shared_ptr<OutputDevice> OpenOutput(int index, int preferredRate) = 0;
+  // The device opened again for one mixer alone ("KartaZerujJest"): a new
+  // stream with empty buffers, whatever other mixers hold.
+  virtual std::shared_ptr<OutputDevice> OpenOutputAnew(int index, int preferredRate) = 0;
 };
 
 }  // namespace pelorix

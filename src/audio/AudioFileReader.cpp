@@ -1,12 +1,12 @@
 #include "audio/AudioFileReader.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "audio/PcmSource.h"
 
 namespace pelorix {
 namespace {
@@ -19,57 +19,37 @@ using namespace kodyodczytu;
   throw EAudioReadError(code, text);
 }
 
-// The kinds of file a station plays; anything else libsndfile might read
-// (FLAC, Ogg, AIFF...) is not a recording of this program.
-bool AcceptedMajor(int format) {
-  switch (format & SF_FORMAT_TYPEMASK) {
-    case SF_FORMAT_WAV:
-    case SF_FORMAT_WAVEX:
-    case SF_FORMAT_RF64:
-    case SF_FORMAT_MPEG:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 TAudioFileReader::TAudioFileReader(const std::string& path) {
   // Opening ourselves first tells a missing or unreadable file apart from
   // one the decoder does not understand.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFileForReading(path.c_str());
   if (fd < 0) {
     const int e = errno;
     Raise(e == EACCES || e == EPERM ? AccessDenied : FileNotFound, std::strerror(e));
   }
-  SF_INFO info{};
-  file_ = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
-  if (!file_) Raise(UnknownFileType, sf_strerror(nullptr));
-  if (!AcceptedMajor(info.format) || info.channels <= 0 || info.samplerate <= 0) {
-    sf_close(file_);
-    Raise(UnknownFileType);
-  }
-  if (info.frames < 0 || info.frames == SF_COUNT_MAX) {
-    sf_close(file_);
-    Raise(UnsupportedStream, "unknown length");
-  }
-  const int sub = info.format & SF_FORMAT_SUBMASK;
-  eightBit_ = sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_S8;
+  // WAV by its RIFF header, anything else is tried as MPEG.
+  char head[12] = {};
+  const ssize_t got = ::pread(fd, head, sizeof head, 0);
+  const bool riff = got == 12 && (std::memcmp(head, "RIFF", 4) == 0 || std::memcmp(head, "RF64", 4) == 0) &&
+                    std::memcmp(head + 8, "WAVE", 4) == 0;
+  std::string why;
+  source_ = riff ? OpenWavSource(fd, why) : OpenMpegSource(fd, why);
+  if (!source_) Raise(UnknownFileType, why.c_str());
+  eightBit_ = source_->EightBit();
   format_.FormatTag = 1;
-  format_.Channels = static_cast<uint16_t>(std::min(info.channels, 0xFFFF));
-  format_.SamplesPerSec = static_cast<uint32_t>(info.samplerate);
+  format_.Channels = static_cast<uint16_t>(source_->Channels());
+  format_.SamplesPerSec = source_->Rate();
   format_.BitsPerSample = eightBit_ ? 8 : 16;
   format_.BlockAlign = static_cast<uint16_t>(format_.Channels * format_.BitsPerSample / 8);
   format_.AvgBytesPerSec = format_.SamplesPerSec * format_.BlockAlign;
-  frames_ = info.frames;
+  frames_ = source_->Frames();
   duration_ = FrameToTime(frames_);
   fileName_ = path;
 }
 
-TAudioFileReader::~TAudioFileReader() {
-  if (file_) sf_close(file_);
-}
+TAudioFileReader::~TAudioFileReader() = default;
 
 // Wide arithmetic: a length may be as large as 10^15 (about three years).
 int64_t TAudioFileReader::FrameToTime(int64_t frame) const {
@@ -100,17 +80,20 @@ uint32_t TAudioFileReader::Read(void* buffer, uint32_t size) {
   const int64_t first = frame_;
   int64_t got = 0;
   const int ch = format_.Channels;
+  bool failed = false;
   if (!eightBit_) {
     auto* out = static_cast<int16_t*>(buffer);
     while (got < want) {
-      const sf_count_t n = sf_readf_short(file_, out + got * ch, want - got);
+      const int64_t n = source_->ReadFrames(out + got * ch, want - got);
+      if (n < 0) failed = true;
       if (n <= 0) break;
       got += n;
     }
   } else {
     scratch_.resize(static_cast<size_t>(want * ch));
     while (got < want) {
-      const sf_count_t n = sf_readf_short(file_, scratch_.data() + got * ch, want - got);
+      const int64_t n = source_->ReadFrames(scratch_.data() + got * ch, want - got);
+      if (n < 0) failed = true;
       if (n <= 0) break;
       got += n;
     }
@@ -120,7 +103,7 @@ uint32_t TAudioFileReader::Read(void* buffer, uint32_t size) {
   if (got == 0) {
     // A decoder failure with nothing delivered is an error; a file that
     // simply holds fewer frames than its header says ends here.
-    if (sf_error(file_) != SF_ERR_NO_ERROR) Raise(Fail, sf_strerror(file_));
+    if (failed) Raise(Fail, source_->LastError().c_str());
     frames_ = frame_;
     SampleStart = SampleEnd = position_;
     return 0;
@@ -136,7 +119,7 @@ uint32_t TAudioFileReader::Read(void* buffer, uint32_t size) {
 }
 
 void TAudioFileReader::SeekFrame(int64_t frame) {
-  if (sf_seek(file_, frame, SEEK_SET) < 0) Raise(NoSeeking, sf_strerror(file_));
+  if (!source_->SeekFrame(frame)) Raise(NoSeeking, source_->LastError().c_str());
   frame_ = frame;
 }
 

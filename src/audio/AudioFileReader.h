@@ -1,23 +1,26 @@
 #pragma once
-// One recording file (WAV, MPEG layer 2 or 3) decoded to 8- or 16-bit PCM
+// One recording file (WAV through libsndfile, MPEG layer 2 or 3 through
+// libmpg123) decoded to 8- or 16-bit PCM
 // for a channel of the mixer, with the stream times of every block read and
 // a start time and length that limit the part delivered. Times are in
 // 100 ns units. Every failure raises EAudioReadError.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/AudioErrors.h"
 #include "audio/WaveFormat.h"
 
-struct sf_private_tag;
-
 namespace pelorix {
+
+class PcmSource;
 
 class TAudioFileReader {
  public:
   // Opens the file (a native path); raises EAudioReadError when it cannot
-  // be opened or decoded.
+  // be opened or decoded. Anything but a regular file (a FIFO, a device, a
+  // folder) is refused without being opened for reading.
   explicit TAudioFileReader(const std::string& path);
   ~TAudioFileReader();
   TAudioFileReader(const TAudioFileReader&) = delete;
@@ -47,7 +50,7 @@ class TAudioFileReader {
   int64_t TimeToFrame(int64_t t) const;
   void SeekFrame(int64_t frame);
 
-  sf_private_tag* file_ = nullptr;
+  std::unique_ptr<PcmSource> source_;
   WaveFormat format_;
   std::string fileName_;
   int64_t frames_ = 0;  // frames in the file

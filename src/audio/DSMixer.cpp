@@ -35,6 +35,12 @@ void TDSMixer::OpenDevice() {
   device_ = backend_.OpenOutput(deviceIndex_, frequency_);
 }
 
+void TDSMixer::Reopen() {
+  Close();
+  if (!Enabled) throw EDirectXError(kodywyjscia::NoDriver);
+  device_ = backend_.OpenOutputAnew(deviceIndex_, frequency_);
+}
+
 bool TDSMixer::DropLostDevice() {
   if (!device_ || !device_->Lost()) return false;
   Close();
@@ -226,7 +232,21 @@ void TDSMixerChannel::Tick() {
   }
 }
 
-void TDSMixerChannel::Play() {
+void TDSMixerChannel::Play() { Start(-1); }
+
+void TDSMixerChannel::PlayIn(double ms) {
+  if (Playing == 1) return;
+  if (ms <= 0) {
+    Start(-1);
+    return;
+  }
+  if (buffer_ && buffer_->Device().Lost()) HandleLostDevice();
+  if (!buffer_) CreateBuffer();
+  const OutputDevice& d = buffer_->Device();
+  Start(d.FramesMixed() + static_cast<int64_t>(std::llround(ms * d.SampleRate() / 1000.0)));
+}
+
+void TDSMixerChannel::Start(int64_t atFrame) {
   if (Playing == 1) return;
   if (buffer_ && buffer_->Device().Lost()) HandleLostDevice();
   if (!buffer_) CreateBuffer();
@@ -240,10 +260,15 @@ void TDSMixerChannel::Play() {
     if (EndPos != -1 && (EndPos == buffer_->PlayCursor() || DistanceToEnd(buffer_->PlayCursor()) <= EndMargin))
       EndArmed = 1;
   }
-  buffer_->Play();
+  if (atFrame >= 0)
+    buffer_->PlayAt(atFrame);
+  else
+    buffer_->Play();
   Playing = 1;
   timer_.SetEnabled(true);
 }
+
+double TDSMixerChannel::LatencyMs() { return buffer_ ? buffer_->Device().OutputLatency() * 1000.0 : 0.0; }
 
 void TDSMixerChannel::Stop() {
   if (!buffer_) return;
@@ -265,9 +290,16 @@ void TDSMixerChannel::Stop() {
   EndArmed = 0;
 }
 
-int64_t TDSMixerChannel::Position() {
-  if (buffer_ && Filled) return times_.TimeAt(buffer_->PlayCursor()) / kJednostekNaMs;
-  return reader_ ? reader_->Position() / kJednostekNaMs : 0;
+int64_t TDSMixerChannel::Position() { return static_cast<int64_t>(std::floor(PositionExact())); }
+
+double TDSMixerChannel::PositionExact() {
+  if (buffer_ && Filled) {
+    const OutputDevice& d = buffer_->Device();
+    const double waiting = static_cast<double>(buffer_->PendingFrames()) * 1000.0 / d.SampleRate();
+    return static_cast<double>(times_.TimeAt(buffer_->PlayCursor())) / kJednostekNaMs - waiting -
+           d.OutputLatency() * 1000.0;
+  }
+  return reader_ ? static_cast<double>(reader_->Position() / kJednostekNaMs) : 0.0;
 }
 
 void TDSMixerChannel::SetPosition(int64_t ms) {

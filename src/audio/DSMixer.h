@@ -44,6 +44,9 @@ class TDSMixer {
   void Close();
   // Opens the device when not open (or when it was lost); raises EDirectXError.
   void OpenDevice();
+  // Closes the device and opens it anew for this mixer alone, with empty
+  // buffers, even while other mixers hold it; raises EDirectXError.
+  void Reopen();
   bool IsOpen() const { return device_ != nullptr; }
   // When the open device went away: every channel's buffer is released and
   // the device let go, as Close does. True when that happened.
@@ -97,9 +100,20 @@ class TDSMixerChannel {
   void CloseBuffer();
   void CloseFile();
   void Play();
+  // Play with the first sample sounding ms from now (counted in the frames
+  // the device mixes), not at the next mixing pass.
+  void PlayIn(double ms);
   void Stop();
-  // Current playing position in ms.
+  // Current playing position in ms: the millisecond of the file being
+  // heard, so the mixed position less the device's output latency, and
+  // before a start due later, the start less the time still to wait.
   int64_t Position();
+  // The same with the part of a millisecond.
+  double PositionExact();
+  // A start due later has not sounded yet.
+  bool Waiting() const { return buffer_ && buffer_->PendingFrames() > 0; }
+  // The device's output latency in ms (0 without a device).
+  double LatencyMs();
   void SetPosition(int64_t ms);
   void SetStartMs(int64_t ms);
   void SetEndMs(int64_t ms);
@@ -137,6 +151,8 @@ class TDSMixerChannel {
  private:
   friend class TDSMixer;
   void CreateBuffer();
+  // Play from device frame atFrame, or at once when it is negative.
+  void Start(int64_t atFrame);
   void FillRegion(uint32_t o, uint32_t n);
   void Refill();
   // True when the device went away; the buffer is then released.

@@ -49,7 +49,8 @@ SoundBuffer::SoundBuffer(std::shared_ptr<OutputDevice> device, const WaveFormat&
   const int devRate = device_->SampleRate();
   if (static_cast<int>(format_.SamplesPerSec) != devRate) {
     int error = 0;
-    resampler_ = src_new(SRC_SINC_FASTEST, format_.Channels, &error);
+    // Medium quality: flat to 18 kHz and more (the fastest one loses 10 dB at 19 kHz).
+    resampler_ = src_new(SRC_SINC_MEDIUM_QUALITY, format_.Channels, &error);
     if (!resampler_) throw EDirectXError(kodywyjscia::OutOfMemory, src_strerror(error));
     ratio_ = static_cast<double>(devRate) / format_.SamplesPerSec;
     const auto inFrames = static_cast<size_t>(std::ceil(kMixChunkFrames / ratio_)) + 64;
@@ -81,13 +82,26 @@ void SoundBuffer::SetPlayCursor(uint32_t pos) {
 
 void SoundBuffer::Play() {
   if (resampler_ && needsReset_) src_reset(resampler_);
+  // A start at a frame already mixed is a start now.
+  if (startFrame_.load(std::memory_order_relaxed) < device_->FramesMixed())
+    startFrame_.store(0, std::memory_order_relaxed);
   needsReset_ = false;
   Publish();
   playing_.store(true, std::memory_order_release);
 }
 
+void SoundBuffer::PlayAt(int64_t deviceFrame) {
+  startFrame_.store(deviceFrame, std::memory_order_release);
+  Play();
+}
+
+int64_t SoundBuffer::PendingFrames() const {
+  return std::max<int64_t>(0, startFrame_.load(std::memory_order_acquire) - device_->FramesMixed());
+}
+
 void SoundBuffer::Stop() {
   playing_.store(false, std::memory_order_seq_cst);
+  startFrame_.store(0, std::memory_order_release);
   device_->WaitForMixPass();
   needsReset_ = true;
 }
@@ -118,8 +132,16 @@ float SoundBuffer::SampleAt(uint32_t off) const {
   return s * (1.0f / 32768.0f);
 }
 
-void SoundBuffer::MixInto(float* out, int frames, int outChannels) {
+void SoundBuffer::MixInto(float* out, int frames, int outChannels, int64_t firstFrame) {
   (void)published_.load(std::memory_order_acquire);
+  // Not yet at the frame it starts on: nothing, or only the part after it.
+  const int64_t start = startFrame_.load(std::memory_order_acquire);
+  if (start > firstFrame) {
+    if (start - firstFrame >= frames) return;
+    const int skip = static_cast<int>(start - firstFrame);
+    out += static_cast<size_t>(skip) * outChannels;
+    frames -= skip;
+  }
   const float gl = gainL_.load(std::memory_order_relaxed);
   const float gr = gainR_.load(std::memory_order_relaxed);
   const uint32_t size = Size();
@@ -228,17 +250,23 @@ void OutputDevice::WaitForMixPass() const {
 }
 
 void OutputDevice::Mix(float* out, unsigned long frames) {
-  mixing_.store(1, std::memory_order_seq_cst);
   std::fill(out, out + frames * channels_, 0.0f);
+  MixAdd(out, frames);
+}
+
+void OutputDevice::MixAdd(float* out, unsigned long frames) {
+  mixing_.store(1, std::memory_order_seq_cst);
   unsigned long done = 0;
   while (done < frames) {
     const int n = static_cast<int>(std::min<unsigned long>(frames - done, kMixChunkFrames));
     float* o = out + done * channels_;
+    const int64_t first = framesMixed_.load(std::memory_order_relaxed);
     for (auto& s : slots_) {
       SoundBuffer* b = s.load(std::memory_order_seq_cst);
-      if (b && b->Playing()) b->MixInto(o, n, channels_);
+      if (b && b->Playing()) b->MixInto(o, n, channels_, first);
     }
     done += static_cast<unsigned long>(n);
+    framesMixed_.store(first + n, std::memory_order_release);
   }
   mixing_.store(0, std::memory_order_seq_cst);
 }

@@ -40,6 +40,13 @@ class SoundBuffer {
   // Only while stopped.
   void SetPlayCursor(uint32_t pos);
   void Play();
+  // Plays from the device frame given (a count of FramesMixed): frames the
+  // device mixes before it get nothing of this buffer, so the first sample
+  // sounds exactly there. A frame already mixed plays at once.
+  void PlayAt(int64_t deviceFrame);
+  // Device frames still to be mixed before the first sample sounds (0 once
+  // it sounds).
+  int64_t PendingFrames() const;
   // Returns once the mixing thread no longer reads the buffer.
   void Stop();
   bool Playing() const { return playing_.load(std::memory_order_acquire); }
@@ -51,8 +58,9 @@ class SoundBuffer {
   std::string Label;
 
   // Mixing thread: adds frames of this buffer, at the device rate, into out
-  // (interleaved, outChannels wide) and moves the cursor.
-  void MixInto(float* out, int frames, int outChannels);
+  // (interleaved, outChannels wide) and moves the cursor; firstFrame is the
+  // device frame of out[0].
+  void MixInto(float* out, int frames, int outChannels, int64_t firstFrame = 0);
 
  private:
   float SampleAt(uint32_t byteOffset) const;
@@ -63,6 +71,7 @@ class SoundBuffer {
   std::vector<uint8_t> data_;
   std::atomic<uint32_t> cursor_{0};
   std::atomic<bool> playing_{false};
+  std::atomic<int64_t> startFrame_{0};
   std::atomic<uint32_t> published_{0};
   std::atomic<float> gainL_{1.0f};
   std::atomic<float> gainR_{1.0f};
@@ -102,11 +111,18 @@ class OutputDevice {
   void WaitForMixPass() const;
   // Called when a buffer's volume is set; the virtual device keeps a trace.
   virtual void NoteVolume(const SoundBuffer&, int32_t) {}
+  // Frames mixed since the device opened (what the play cursors follow).
+  int64_t FramesMixed() const { return framesMixed_.load(std::memory_order_acquire); }
+  // How long a mixed frame takes to be heard: the output latency the sound
+  // system reports for the stream, in seconds (0 for the virtual device).
+  virtual double OutputLatency() const { return 0.0; }
 
  protected:
   // Mixing thread: the sum of every playing buffer, frames at the device
   // rate, interleaved Channels() wide.
   void Mix(float* out, unsigned long frames);
+  // The same added to what out holds already.
+  void MixAdd(float* out, unsigned long frames);
   void MarkLost() { lost_.store(true, std::memory_order_release); }
 
  private:
@@ -117,6 +133,7 @@ class OutputDevice {
   std::atomic<bool> lost_{false};
   std::array<std::atomic<SoundBuffer*>, kSlots> slots_{};
   std::atomic<int> mixing_{0};
+  std::atomic<int64_t> framesMixed_{0};
 };
 
 // Hundredths of a dB as a linear gain; -10000 and below is silence.

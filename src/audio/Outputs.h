@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/DSMixer.h"
 #include "core/ProgramSettings.h"
@@ -23,8 +25,18 @@ class Wyjscia {
   void CreateOutputs(const EmisjaMix& settings);
   // Puts a recording (native path) on player n (1..4) from startMs with the
   // item volume V: a new channel, the level V + M (V alone on player 3),
-  // limited to [-10000, 0], then Play. Raises what opening and playing raise.
-  void StartOnOutput(int n, const std::string& path, int64_t startMs, int32_t itemVolume);
+  // limited to [-10000, 0], then Play; with delayMs the first sample sounds
+  // that long after now (on the frames the device mixes). Raises what
+  // opening and playing raise.
+  // With keepTail a channel still playing is left to play out its end
+  // (the new one sounds after it) instead of being stopped.
+  void StartOnOutput(int n, const std::string& path, int64_t startMs, int32_t itemVolume, double delayMs = 0,
+                     bool keepTail = false);
+  // Opens the devices of the four players and of the PFL output at once
+  // (rather than at the first start, which would wait for them). The
+  // outputs that cannot be opened, as (player 1-4, or 0 for PFL, error);
+  // each is tried again when a start needs it.
+  std::vector<std::pair<int, std::string>> OpenDevices();
   // A mixer on the "KanalPFL" device for a pre-listening window, closed
   // until first use; the window creates its channels on it and frees it.
   std::unique_ptr<TDSMixer> OpenPflOutput();
@@ -38,6 +50,9 @@ class Wyjscia {
   EmisjaMix settings_;
   std::array<std::unique_ptr<TDSMixer>, 4> mixers_;
   std::array<std::unique_ptr<TDSMixerChannel>, 4> channels_;
+  std::shared_ptr<OutputDevice> pfl_;
+  // Channels playing out their end after a hand-over; freed once stopped.
+  std::vector<std::unique_ptr<TDSMixerChannel>> tails_;
 };
 
 }  // namespace pelorix

@@ -3,6 +3,8 @@
 #include <portaudio.h>
 
 #include <fcntl.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 #include "audio/AudioErrors.h"
@@ -52,6 +54,14 @@ int32_t CodeOf(PaError e) {
   throw EDirectXError(code, DirectXErrorText(code) + " (PortAudio: " + Pa_GetErrorText(e) + ")");
 }
 
+}  // namespace
+
+double PortAudioBackend::StreamLatency(const PaDeviceInfo* d) {
+  return std::max(d->defaultLowOutputLatency, kOpoznienieWyjscia);
+}
+
+namespace {
+
 DeviceInfo InfoOf(const PaDeviceInfo* d, bool output) {
   DeviceInfo i;
   i.Name = d->name ? d->name : "";
@@ -59,6 +69,7 @@ DeviceInfo InfoOf(const PaDeviceInfo* d, bool output) {
   i.HostApi = api && api->name ? api->name : "";
   i.Channels = output ? d->maxOutputChannels : d->maxInputChannels;
   i.DefaultRate = d->defaultSampleRate;
+  i.Latency = output ? PortAudioBackend::StreamLatency(d) : d->defaultLowInputLatency;
   return i;
 }
 
@@ -81,7 +92,10 @@ class PortAudioBackend::Stream : public OutputDevice {
       Pa_CloseStream(stream_);
       Raise(e);
     }
+    if (const PaStreamInfo* info = Pa_GetStreamInfo(stream_)) latency_ = info->outputLatency;
   }
+  double OutputLatency() const override { return latency_; }
+  int64_t Underflows() const { return underflows_.load(std::memory_order_relaxed); }
   ~Stream() override {
     closing_ = true;
     Pa_StopStream(stream_);
@@ -90,8 +104,10 @@ class PortAudioBackend::Stream : public OutputDevice {
 
  private:
   static int Callback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                      PaStreamCallbackFlags, void* user) {
-    static_cast<Stream*>(user)->Mix(static_cast<float*>(output), frames);
+                      PaStreamCallbackFlags flags, void* user) {
+    auto* s = static_cast<Stream*>(user);
+    if (flags & paOutputUnderflow) s->underflows_.fetch_add(1, std::memory_order_relaxed);
+    s->Mix(static_cast<float*>(output), frames);
     return paContinue;
   }
   static void Finished(void* user) {
@@ -102,6 +118,8 @@ class PortAudioBackend::Stream : public OutputDevice {
 
   PaStream* stream_ = nullptr;
   std::atomic<bool> closing_{false};
+  double latency_ = 0.0;
+  std::atomic<int64_t> underflows_{0};
 };
 
 PortAudioBackend::PortAudioBackend() {
@@ -154,29 +172,48 @@ int PortAudioBackend::InputDeviceId(int index) const {
   return inputIds_[index];
 }
 
+int64_t PortAudioBackend::OutputUnderflows() const {
+  int64_t n = 0;
+  for (const auto& [id, w] : open_)
+    if (auto s = w.lock()) n += s->Underflows();
+  return n;
+}
+
 std::shared_ptr<OutputDevice> PortAudioBackend::OpenOutput(int index, int preferredRate) {
+  return Open(index, preferredRate, false);
+}
+
+std::shared_ptr<OutputDevice> PortAudioBackend::OpenOutputAnew(int index, int preferredRate) {
+  return Open(index, preferredRate, true);
+}
+
+std::shared_ptr<OutputDevice> PortAudioBackend::Open(int index, int preferredRate, bool anew) {
   if (!available_) throw EDirectXError(kodywyjscia::NoDriver, DirectXErrorText(kodywyjscia::NoDriver) + " (PortAudio: " + initError_ + ")");
   if (index < 0 || index >= static_cast<int>(outputIds_.size()) || outputIds_[index] == paNoDevice)
     throw EDirectXError(kodywyjscia::NoDriver);
   const int id = outputIds_[index];
-  if (auto s = open_[id].lock(); s && !s->Lost()) return s;
+  if (!anew)
+    if (auto s = open_[id].lock(); s && !s->Lost()) return s;
 
   const PaDeviceInfo* d = Pa_GetDeviceInfo(id);
   if (!d) throw EDirectXError(kodywyjscia::NoDriver);
   const int channels = d->maxOutputChannels >= 2 ? 2 : 1;
+  const double latency = StreamLatency(d);
   PaStreamParameters p{};
   p.device = id;
   p.channelCount = channels;
   p.sampleFormat = paFloat32;
-  p.suggestedLatency = d->defaultHighOutputLatency;
+  p.suggestedLatency = latency;
   int rate = preferredRate;
   if (Pa_IsFormatSupported(nullptr, &p, rate) != paFormatIsSupported) rate = static_cast<int>(d->defaultSampleRate);
   std::shared_ptr<Stream> s;
   {
     QuietStderr quiet;
-    s = std::make_shared<Stream>(d->name ? d->name : "", id, rate, channels, d->defaultHighOutputLatency);
+    s = std::make_shared<Stream>(d->name ? d->name : "", id, rate, channels, latency);
   }
-  open_[id] = s;
+  ++streamsOpened_;
+  // A stream opened anew belongs to its mixer alone; the shared one stays.
+  if (!anew || !open_[id].lock()) open_[id] = s;
   return s;
 }
 

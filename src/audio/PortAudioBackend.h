@@ -10,7 +10,15 @@
 
 #include "audio/AudioBackend.h"
 
+struct PaDeviceInfo;
+
 namespace pelorix {
+
+// The output latency asked of every stream, in seconds (the device's own
+// low latency when that is higher): low enough that the first sample of a
+// start is heard at once, high enough for the mixing callback on a busy
+// machine.
+constexpr double kOpoznienieWyjscia = 0.05;
 
 class PortAudioBackend : public AudioBackend {
  public:
@@ -26,12 +34,21 @@ class PortAudioBackend : public AudioBackend {
   const std::vector<DeviceInfo>& OutputDevices() const override { return outputs_; }
   const std::vector<DeviceInfo>& InputDevices() const { return inputs_; }
   std::shared_ptr<OutputDevice> OpenOutput(int index, int preferredRate) override;
+  std::shared_ptr<OutputDevice> OpenOutputAnew(int index, int preferredRate) override;
+  // Streams opened since the backend started.
+  int StreamsOpened() const { return streamsOpened_; }
+  // Times a shared stream open now ran out of sound to play (an underrun).
+  int64_t OutputUnderflows() const;
+  // The latency a stream on the device is opened with.
+  static double StreamLatency(const PaDeviceInfo* d);
   // PortAudio's number of input device index, or -1.
   int InputDeviceId(int index) const;
 
  private:
   class Stream;
+  std::shared_ptr<OutputDevice> Open(int index, int preferredRate, bool anew);
   bool available_ = false;
+  int streamsOpened_ = 0;
   std::string initError_;
   std::vector<DeviceInfo> outputs_, inputs_;
   std::vector<int> outputIds_, inputIds_;  // PortAudio device numbers

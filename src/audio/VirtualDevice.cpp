@@ -17,9 +17,18 @@ class VirtualBackend::Device : public OutputDevice {
     openedAtMs_ = owner.ElapsedMs();
     timer_ = Timer(owner.clock_, owner.stepMs_, [this] { Step(); });
   }
+  // A device opened again while the first is held by others: a stream of
+  // its own whose sound the first one's mixing adds in, as a card mixes
+  // the streams played on it.
+  Device(VirtualBackend& owner, int index, std::shared_ptr<Device> first)
+      : OutputDevice(owner.devices_[index].Name, owner.rate_, 2), owner_(owner), index_(index), first_(std::move(first)) {}
   ~Device() override {
     // Mix up to the moment of closing.
-    Step();
+    if (!first_) Step();
+  }
+  void Link(const std::shared_ptr<Device>& d) {
+    std::erase_if(linked_, [](const std::weak_ptr<Device>& w) { return w.expired(); });
+    linked_.push_back(d);
   }
 
   void NoteVolume(const SoundBuffer& b, int32_t volume) override {
@@ -35,15 +44,18 @@ class VirtualBackend::Device : public OutputDevice {
     while (mixed_ < due) {
       const auto n = static_cast<unsigned long>(std::min<int64_t>(due - mixed_, kMixChunkFrames));
       Mix(mix_.data(), n);
+      for (const auto& w : linked_)
+        if (auto d = w.lock()) d->MixAdd(mix_.data(), n);
       mixed_ += static_cast<int64_t>(n);
       rec.FramesMixed += static_cast<int64_t>(n);
-      if (!rec.Capture && !rec.WavFile) continue;
+      if (!rec.Capture && !rec.WavFile && !rec.Sink) continue;
       for (unsigned long i = 0; i < n * 2; ++i) {
         const float v = std::clamp(mix_[i], -1.0f, 32767.0f / 32768.0f);
         pcm_[i] = static_cast<int16_t>(std::lrint(v * 32768.0f));
       }
       if (rec.Capture) rec.Captured.insert(rec.Captured.end(), pcm_.begin(), pcm_.begin() + n * 2);
       if (rec.WavFile) sf_writef_short(rec.WavFile, pcm_.data(), static_cast<sf_count_t>(n));
+      if (rec.Sink) rec.Sink(pcm_.data(), n);
     }
   }
 
@@ -51,6 +63,8 @@ class VirtualBackend::Device : public OutputDevice {
   int index_;
   int64_t openedAtMs_ = 0;
   int64_t mixed_ = 0;
+  std::shared_ptr<Device> first_;
+  std::vector<std::weak_ptr<Device>> linked_;
   std::array<float, kMixChunkFrames * 2> mix_{};
   std::array<int16_t, kMixChunkFrames * 2> pcm_{};
   Timer timer_;
@@ -80,6 +94,16 @@ std::shared_ptr<OutputDevice> VirtualBackend::OpenOutput(int index, int) {
   if (auto d = open_[index].lock(); d && !d->Lost()) return d;
   auto d = std::make_shared<Device>(*this, index);
   open_[index] = d;
+  ++records_[index].OpenCount;
+  return d;
+}
+
+std::shared_ptr<OutputDevice> VirtualBackend::OpenOutputAnew(int index, int preferredRate) {
+  if (index < 0 || index >= static_cast<int>(devices_.size())) throw EDirectXError(kodywyjscia::NoDriver);
+  auto first = open_[index].lock();
+  if (!first || first->Lost()) return OpenOutput(index, preferredRate);
+  auto d = std::make_shared<Device>(*this, index, first);
+  first->Link(d);
   ++records_[index].OpenCount;
   return d;
 }

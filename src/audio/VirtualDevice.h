@@ -5,6 +5,7 @@
 // to a WAV file, and keeps a trace of every volume set on its buffers. The
 // null device is a virtual device that keeps nothing.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ struct VirtualDeviceRecord {
   std::vector<int16_t> Captured;  // interleaved stereo, 16-bit
   std::vector<VolumeTraceEntry> Volumes;
   sf_private_tag* WavFile = nullptr;
+  // Takes what the device mixes (interleaved stereo, 16-bit), when set.
+  std::function<void(const int16_t* pcm, size_t frames)> Sink;
 };
 
 class VirtualBackend : public AudioBackend {
@@ -42,6 +45,7 @@ class VirtualBackend : public AudioBackend {
 
   const std::vector<DeviceInfo>& OutputDevices() const override { return devices_; }
   std::shared_ptr<OutputDevice> OpenOutput(int index, int preferredRate) override;
+  std::shared_ptr<OutputDevice> OpenOutputAnew(int index, int preferredRate) override;
 
   VirtualDeviceRecord& Record(int index) { return records_.at(index); }
   // Writes what device index mixes from now on to a 16-bit stereo WAV file.

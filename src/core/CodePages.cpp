@@ -146,6 +146,7 @@ std::string FromUtf8(std::string_view utf8, CodePage page) {
 std::string Cp1250ToMazovia(std::string_view s) { return MapLetters(s, kCp1250Letters, kMazoviaLetters); }
 std::string MazoviaToCp1250(std::string_view s) { return MapLetters(s, kMazoviaLetters, kCp1250Letters); }
 std::string Cp852ToMazovia(std::string_view s) { return MapLetters(s, kCp852Letters, kMazoviaLetters); }
+std::string Cp852ToCp1250(std::string_view s) { return MapLetters(s, kCp852Letters, kCp1250Letters); }
 
 char Cp1250Upper(char c) {
   const auto b = static_cast<unsigned char>(c);

@@ -25,6 +25,8 @@ std::string Cp1250ToMazovia(std::string_view s);
 std::string MazoviaToCp1250(std::string_view s);
 // The 18 Polish letters of code page 852 replaced by their Mazovia bytes.
 std::string Cp852ToMazovia(std::string_view s);
+// The same into code page 1250: the texts of older lists become item texts.
+std::string Cp852ToCp1250(std::string_view s);
 
 // Interface texts are written in the source as UTF-8 and used in code page
 // 1250; this converts a literal once.

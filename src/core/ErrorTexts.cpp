@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/CodePages.h"
+#include "core/SafeFile.h"
 
 namespace pelorix {
 
@@ -70,10 +71,23 @@ int KodBleduZbioru(const std::error_code& ec, bool writing) {
       case EPERM:
       case EISDIR: return 5;
       case EROFS: return 150;
+      case ELOOP:
+      case ENAMETOOLONG: return 3;
       default: break;
     }
   }
+  if (ec.category() == SafeFileCategory()) {
+    // A device, folder or pipe named as the file to write is refused as
+    // the system refuses a write to a protected file.
+    if (ec == SafeFileError::NotRegularFile) return 5;
+    if (ec == SafeFileError::TooManyLinks) return 3;
+  }
   return writing ? 101 : 100;
+}
+
+std::string OpisBleduZbioru(const std::error_code& ec, bool writing) {
+  if (!ec) return {};
+  return TekstBleduZbioru(KodBleduZbioru(ec, writing)) + " (" + ec.message() + ")";
 }
 
 }  // namespace pelorix

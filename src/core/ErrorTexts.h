@@ -17,4 +17,9 @@ std::string TekstBleduProgramu(int code);
 // 150 read-only file system, 100 read and 101 write errors.
 int KodBleduZbioru(const std::error_code& ec, bool writing);
 
+// The Polish text of that number followed by the real cause in brackets
+// ("Błąd w zapisie dysku (No space left on device)"), code page 1250; for
+// messages that may say more than the number does.
+std::string OpisBleduZbioru(const std::error_code& ec, bool writing);
+
 }  // namespace pelorix

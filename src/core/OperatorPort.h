@@ -55,6 +55,9 @@ class OperatorPort {
   virtual int AskSecret(const std::string& prompt, std::string& text) { return AskText(prompt, text); }
   // The platform's plain message box (sound input device errors).
   virtual void ShowPlainMessage(const std::string& text) = 0;
+  // A notice that nothing waits on: the operator reads it while playout
+  // goes on (the engine's reports from its ticks).
+  virtual void ShowNotice(const std::string& text) { ShowPlainMessage(text); }
   // One short audible signal (the PC speaker's beep). Without a speaker,
   // as when headless, nothing sounds.
   virtual void Beep() {}

@@ -32,7 +32,7 @@ void NastawyProgramu::Visit(KeyVisitor& v) {
         ModulStart, 0, 9, 0);
   v.YesNo("ZgodnoscDOS", "Czy zgodność z wersja DOS (0 - nie, 1 - tak)", ZgodnoscDOS);
   v.YesNo("HasloINIJest", "Czy konfiguracja zabezpieczona haslem (0 - nie, 1 - tak)", HasloINIJest);
-  v.Text("HasloINITekst", "Tekst hasla konfiguracji", HasloINITekst);
+  v.Secret("HasloINITekst", "Tekst hasla konfiguracji", HasloINITekst);
 }
 
 bool HasloPoprawne(const NastawyProgramu& nastawy, const std::string& typed) {

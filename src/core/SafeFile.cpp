@@ -1,12 +1,15 @@
 #include "core/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
+#include <cstdlib>
 
 namespace pelorix {
 namespace {
@@ -22,16 +25,108 @@ std::error_code SyncFile(const fs::path& path, int flags) {
   return ec;
 }
 
+const std::string kTempSuffix = ".tmp";
+
 fs::path TempNameFor(const fs::path& target) {
   static std::atomic<unsigned> counter{0};
   const std::string name = "." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                           std::to_string(counter++) + ".tmp";
+                           std::to_string(counter++) + kTempSuffix;
   return target.parent_path() / name;
 }
 
+// The file a name leads to: symbolic links followed to the end of their
+// chain (a link to a file not yet made leads to that new file).
+std::error_code FollowLinks(fs::path& path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::error_code{} : LastError();
+    if (!S_ISLNK(st.st_mode)) return {};
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(path, ec);
+    if (ec) return ec;
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  return SafeFileError::TooManyLinks;
+}
+
+// A target that exists must be a regular file we may write.
+std::error_code CheckTarget(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? std::error_code{} : LastError();
+  if (!S_ISREG(st.st_mode)) return SafeFileError::NotRegularFile;
+  // A file without any write permission is read-only even for root, who
+  // would otherwise replace it silently.
+  if ((st.st_mode & 0222) == 0) return std::error_code(EACCES, std::generic_category());
+  if (::access(path.c_str(), W_OK) != 0) return LastError();
+  return {};
+}
+
+// Removes what earlier saves of target left behind: temporaries of a
+// process that no longer runs, or older than an hour.
+void RemoveStaleTemporaries(const fs::path& target) {
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string name = target.filename().string();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const auto now = std::chrono::system_clock::now();
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string entry = e->d_name;
+    if (!IsSafeRewriteTemporary(entry, name)) continue;
+    const std::string rest = entry.substr(name.size() + 2);
+    const long pid = std::strtol(rest.c_str(), nullptr, 10);
+    bool stale = pid <= 0 || (pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    struct stat st {};
+    const fs::path path = folder / entry;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!stale && pid != ::getpid()) {
+      const auto modified = std::chrono::system_clock::from_time_t(st.st_mtime);
+      stale = now - modified > std::chrono::hours(1);
+    }
+    if (stale) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+class SafeFileCategoryImpl : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "safe file"; }
+  std::string message(int c) const override {
+    switch (static_cast<SafeFileError>(c)) {
+      case SafeFileError::NotRegularFile: return "not a regular file";
+      case SafeFileError::TooManyLinks: return "too many levels of symbolic links";
+    }
+    return "unknown error";
+  }
+};
+
 }  // namespace
 
-SafeRewrite::SafeRewrite(fs::path target) : target_(std::move(target)), temp_(TempNameFor(target_)) {
+const std::error_category& SafeFileCategory() {
+  static const SafeFileCategoryImpl category;
+  return category;
+}
+
+std::error_code make_error_code(SafeFileError e) { return {static_cast<int>(e), SafeFileCategory()}; }
+
+bool IsSafeRewriteTemporary(const std::string& entry, const std::string& target) {
+  // "." + target + "." + digits + "." + digits + ".tmp"
+  const std::string head = "." + target + ".";
+  if (entry.size() <= head.size() + kTempSuffix.size() || entry.compare(0, head.size(), head) != 0) return false;
+  if (entry.compare(entry.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) != 0) return false;
+  const std::string middle = entry.substr(head.size(), entry.size() - head.size() - kTempSuffix.size());
+  const size_t dot = middle.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == middle.size()) return false;
+  for (size_t i = 0; i < middle.size(); ++i)
+    if (i != dot && (middle[i] < '0' || middle[i] > '9')) return false;
+  return true;
+}
+
+SafeRewrite::SafeRewrite(fs::path target) : target_(std::move(target)) {
+  createError_ = FollowLinks(target_);
+  if (!createError_) createError_ = CheckTarget(target_);
+  if (createError_) return;
+  RemoveStaleTemporaries(target_);
+  temp_ = TempNameFor(target_);
   const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd >= 0) {
     created_ = true;
@@ -65,11 +160,21 @@ std::error_code SafeRewrite::Commit() {
 std::error_code WriteFileSafely(const fs::path& target, const std::string& bytes) {
   SafeRewrite rewrite(target);
   if (!rewrite.Created()) return rewrite.CreateError();
-  std::FILE* f = std::fopen(rewrite.TempPath().c_str(), "wb");
-  if (f == nullptr) return LastError();
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) return std::make_error_code(std::errc::no_space_on_device);
+  const int fd = ::open(rewrite.TempPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return LastError();
+  std::error_code ec;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ec = n < 0 ? LastError() : std::make_error_code(std::errc::no_space_on_device);
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0 && !ec) ec = LastError();
+  if (ec) return ec;
   return rewrite.Commit();
 }
 

@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include <cerrno>
+
 #include "core/CodePages.h"
 #include "core/ConfigStore.h"
 #include "core/Identity.h"
@@ -92,19 +94,23 @@ std::error_code Ustawienia::Rewrite(const fs::path& file, const FolderContext& f
                            "       ############################";
   const std::string note = "###  dla komentarzy w pierwszej kolumnie znak ';'  ############################";
   // Every line is written whole or the old file stays: a line that fails
-  // (a full disk) abandons the rewrite instead of leaving a cut file.
-  bool ok = true;
-  for (const std::string* line : {&rule, &open, &name, &note, &open, &rule}) ok = PiszLinie(out, "; " + *line) && ok;
+  // (a full disk) abandons the rewrite instead of leaving a cut file, and
+  // the error says why the first line failed.
+  std::error_code error;
+  auto check = [&error](bool written) {
+    if (!written && !error) error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+  };
+  for (const std::string* line : {&rule, &open, &name, &note, &open, &rule}) check(PiszLinie(out, "; " + *line));
 
-  ok = PiszNaglowekSekcji(out, T(kNazwa.Title), kNazwa.Name) && ok;
-  ok = PiszKlucz(out, "Nazwa programu", "Nazwa", kNazwaProgramu) && ok;
+  check(PiszNaglowekSekcji(out, T(kNazwa.Title), kNazwa.Name));
+  check(PiszKlucz(out, "Nazwa programu", "Nazwa", kNazwaProgramu));
   ForEachWrittenSection(*this, folders, [&](const SectionInfo& section, auto&& visit) {
-    ok = PiszNaglowekSekcji(out, T(section.Title), section.Name) && ok;
+    check(PiszNaglowekSekcji(out, T(section.Title), section.Name));
     SectionWriter writer(out);
     visit(writer);
-    ok = writer.Ok() && ok;
+    if (!writer.Ok() && !error) error = writer.Error();
   });
-  if (!ok) return std::make_error_code(std::errc::io_error);
+  if (error) return error;
   return rewrite.Commit();
 }
 

@@ -1,5 +1,7 @@
 #include "core/SettingsVisitor.h"
 
+#include <cerrno>
+
 #include "core/CodePages.h"
 #include "core/ConfigStore.h"
 #include "core/Text.h"
@@ -49,9 +51,13 @@ void SectionReader::Custom(const char* key, const char*, const std::function<voi
 }
 
 void SectionWriter::Key(const char* key, const char* comment, const std::string& value) {
-  const bool ok = comment != nullptr ? PiszKlucz(file_, T(comment), key, value)
-                                     : PiszLinie(file_, std::string(key) + "=" + value);
-  ok_ = ok_ && ok;
+  Note(comment != nullptr ? PiszKlucz(file_, T(comment), key, value)
+                          : PiszLinie(file_, std::string(key) + "=" + value));
+}
+
+void SectionWriter::Note(bool written) {
+  if (!written && ok_) error_ = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+  ok_ = ok_ && written;
 }
 
 void SectionWriter::YesNo(const char* key, const char* comment, bool& value) { Key(key, comment, value ? "1" : "0"); }
@@ -69,7 +75,7 @@ void SectionWriter::Custom(const char* key, const char* comment, const std::func
   Key(key, comment, write());
 }
 
-void SectionWriter::Comment(const char* comment) { ok_ = PiszLinie(file_, "; " + T(comment)) && ok_; }
+void SectionWriter::Comment(const char* comment) { Note(PiszLinie(file_, "; " + T(comment))); }
 
 void SectionPrinter::Key(const char* key, const std::string& value) {
   out_ += key;
@@ -81,6 +87,10 @@ void SectionPrinter::Key(const char* key, const std::string& value) {
 void SectionPrinter::YesNo(const char* key, const char*, bool& value) { Key(key, value ? "1" : "0"); }
 void SectionPrinter::Int(const char* key, const char*, int& value, int, int, int) { Key(key, std::to_string(value)); }
 void SectionPrinter::Text(const char* key, const char*, std::string& value) { Key(key, value); }
+// A password shows only that one is set.
+void SectionPrinter::Secret(const char* key, const char*, std::string& value) {
+  Key(key, value.empty() ? "" : "********");
+}
 void SectionPrinter::Folder(const char* key, const char*, std::string& value) { Key(key, value); }
 void SectionPrinter::Custom(const char* key, const char*, const std::function<void(const std::string&)>&,
                             const std::function<std::string()>& write) {

@@ -4,6 +4,7 @@
 // writes it in the whole-file rewrite and prints it.
 #include <functional>
 #include <string>
+#include <system_error>
 
 #include "core/Paths.h"
 
@@ -33,6 +34,9 @@ class KeyVisitor {
   virtual void Int(const char* key, const char* comment, int& value, int lo, int hi, int fallback) = 0;
   // A text taken as it stands.
   virtual void Text(const char* key, const char* comment, std::string& value) = 0;
+  // A secret text (a password): read and written as a text, never shown
+  // in a printout.
+  virtual void Secret(const char* key, const char* comment, std::string& value) { Text(key, comment, value); }
   // A folder: read by the folder rule, written as the full path.
   virtual void Folder(const char* key, const char* comment, std::string& value) = 0;
   // A key with its own reading (called only for a non-empty value) and writing.
@@ -81,11 +85,15 @@ class SectionWriter : public KeyVisitor {
   bool Writes() const override { return true; }
   // False once a line could not be written.
   bool Ok() const { return ok_; }
+  // Why the first line that failed could not be written.
+  std::error_code Error() const { return error_; }
 
  private:
   void Key(const char* key, const char* comment, const std::string& value);
+  void Note(bool written);
   fs::path file_;
   bool ok_ = true;
+  std::error_code error_;
 };
 
 // Collects "Key=value" lines (code page 1250), without comments.
@@ -96,6 +104,7 @@ class SectionPrinter : public KeyVisitor {
   void YesNo(const char* key, const char* comment, bool& value) override;
   void Int(const char* key, const char* comment, int& value, int lo, int hi, int fallback) override;
   void Text(const char* key, const char* comment, std::string& value) override;
+  void Secret(const char* key, const char* comment, std::string& value) override;
   void Folder(const char* key, const char* comment, std::string& value) override;
   void Custom(const char* key, const char* comment, const std::function<void(const std::string&)>& read,
               const std::function<std::string()>& write) override;

@@ -43,7 +43,32 @@ bool ArgumentNamesConfiguration(const std::vector<std::string>& args) {
   return !args.empty() && Utf8ToCp1250(args.front()).size() >= 5;
 }
 
-void StartProgram(Program& p, const fs::path& workingDirectory, const std::vector<std::string>& args) {
+std::string FindProgramFolder(Program& p, const fs::path& workingDirectory) {
+  const fs::path cwd = fs::absolute(workingDirectory).lexically_normal();
+  UstawieniaSystemu& system = p.Konfiguracja.System;
+  system.DyskTymczasowy = 0;
+  auto folder = p.Dyski().ToLogical(cwd);
+  std::string note;
+  if (!folder) {
+    // The station's map stays as it is: the folder gets a drive of its own
+    // for this run.
+    for (char letter = 'C'; letter <= 'Z'; ++letter) {
+      if (system.Dyski.IsMapped(letter)) continue;
+      system.Dyski.Set(letter, "/");
+      system.DyskTymczasowy = letter;
+      folder = p.Dyski().ToLogical(cwd);
+      note = T("Katalog programu poza dyskami sekcji System - przyjęto na czas pracy dysk ") + letter + ": = /";
+      break;
+    }
+    if (!folder) note = T("Katalog programu poza dyskami sekcji System - brak wolnej litery dysku");
+  }
+  // A drive root loses its backslash ("C:"), so names are folder + "\" + name.
+  p.KatalogProgramu = WithoutTrailingBackslash(folder.value_or("C:"));
+  p.KatalogProgramuNatywny = cwd;
+  return note;
+}
+
+void StartProgram(Program& p, const fs::path& workingDirectory, const std::vector<std::string>& args, StartLog log) {
   const fs::path cwd = fs::absolute(workingDirectory).lexically_normal();
   const fs::path config = NativeConfiguration(cwd, args);
   const bool accepted = IsOwnConfiguration(config, kNazwaProgramu);
@@ -52,25 +77,15 @@ void StartProgram(Program& p, const fs::path& workingDirectory, const std::vecto
   // folder key are called.
   p.Konfiguracja.System.SetDefaults();
   if (accepted) p.Konfiguracja.ReadSystem(config);
-  auto folder = p.Dyski().ToLogical(cwd);
-  bool outsideDrives = false;
-  if (!folder) {
-    outsideDrives = true;
-    p.Konfiguracja.System.Dyski = DriveMap();
-    folder = p.Dyski().ToLogical(cwd);
-  }
-  // A drive root loses its backslash ("C:"), so names are folder + "\" + name.
-  p.KatalogProgramu = WithoutTrailingBackslash(folder.value_or("C:"));
-  p.KatalogProgramuNatywny = cwd;
+  const std::string outsideDrives = FindProgramFolder(p, cwd);
 
   // 1. Identity and log.
-  p.Log.Start(LookUpNoCase(cwd, std::string(kNazwaProgramu) + ".LOG"));
+  if (log == StartLog::Write) p.Log.Start(LookUpNoCase(cwd, std::string(kNazwaProgramu) + ".LOG"));
   p.Log.ZapiszLog(T("Uruchomienie programu ") + kNazwaProgramu + T(" wersja ") + kWersja);
   p.Log.ZapiszLog(T("Katalog początkowy: ") + p.KatalogProgramu);
-  if (outsideDrives) {
-    const std::string text = T("Katalog programu poza dyskami sekcji System - przyjęto dysk C: = /");
-    p.Log.ZapiszLog(text);
-    std::cerr << Cp1250ToUtf8(text) << '\n';
+  if (!outsideDrives.empty()) {
+    p.Log.ZapiszLog(outsideDrives);
+    std::cerr << Cp1250ToUtf8(outsideDrives) << '\n';
   }
   std::srand(static_cast<unsigned>(p.Zegar.Now().CzasDnia()));
 

@@ -23,7 +23,7 @@ void UstawieniaSystemu::Visit(KeyVisitor& v) {
       "Katalog Linuksa, w którym leży dysk Y:", "Katalog Linuksa, w którym leży dysk Z:"};
   for (int i = 0; i < 24; ++i) {
     const char letter = static_cast<char>('C' + i);
-    if (v.Writes() && !Dyski.IsMapped(letter)) continue;
+    if (v.Writes() && (!Dyski.IsMapped(letter) || letter == DyskTymczasowy)) continue;
     v.Custom(
         kKeys[i], kComments[i], [this, letter](const std::string& text) { Dyski.Set(letter, Cp1250ToUtf8(text)); },
         [this, letter] { return Utf8ToCp1250(Dyski.Folder(letter)); });

@@ -14,9 +14,13 @@ struct UstawieniaSystemu {
   // The autostart setting: the crash-recovery check of the playout engine
   // acts only while it is on. Kept here so that it lasts across runs.
   bool Autouruchomienie = false;
+  // A drive letter mapped by the start for this run only (the program
+  // folder lay outside every mapped drive); never written. 0: none.
+  char DyskTymczasowy = 0;
 
   void SetDefaults() { *this = UstawieniaSystemu{}; }
-  // Only the mapped drives are written; a drive key read sets its folder.
+  // Only the station's mapped drives are written (not the drive of this run
+  // only); a drive key read sets its folder.
   void Visit(KeyVisitor& v);
 };
 

@@ -1,9 +1,11 @@
 #include "documentation/Historia.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
+#include "core/CodePages.h"
 #include "core/ErrorTexts.h"
 #include "core/Program.h"
 #include "core/SafeFile.h"
@@ -32,7 +34,9 @@ std::string NazwaPlikuHistorii(const DataCzas& d) {
 void OtworzHistorie(Program& p) {
   if (!p.Konfiguracja.Emisja.CzyHST) return;
   const DataCzas d = p.Zegar.Now();
-  p.Hist = {d.Rok, d.Miesiac, d.Dzien};
+  p.Hist.Rok = d.Rok;
+  p.Hist.Miesiac = d.Miesiac;
+  p.Hist.Dzien = d.Dzien;
   const auto plik = p.Dyski().Resolve(SciezkaHistorii(p, d));
   std::error_code ec;
   if (plik && !fs::exists(*plik, ec)) CreateEmptyFile(*plik);
@@ -57,7 +61,13 @@ void DopiszHistorie(Program& p, const std::string& linia) {
   // split the played item into two lines of the file.
   std::string jednaLinia = linia;
   std::replace_if(jednaLinia.begin(), jednaLinia.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  if (plik) PiszLinie(*plik, jednaLinia);
+  const bool zapisany = plik && PiszLinie(*plik, jednaLinia);
+  const int blad = plik ? errno : ENOENT;
+  const std::string uwaga = p.Hist.Utrata.Wiersz(zapisany, T("historii"), SciezkaHistorii(p, d), blad);
+  if (uwaga.empty()) return;
+  p.Log.ErrorStream() << Cp1250ToUtf8(uwaga) << '\n';
+  p.Log.ErrorStream().flush();
+  p.Log.ZapiszLog(uwaga);
 }
 
 void AktualizujPostep(MIXMagnetType& m, int32_t pozycja, int32_t dlugosc) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/ClockPort.h"
+#include "documentation/EventLog.h"
 
 namespace pelorix {
 
@@ -16,9 +17,11 @@ struct EmisjaMix;
 // "02_08_19.HST" for 19 August 2002.
 std::string NazwaPlikuHistorii(const DataCzas& data);
 
-// The day of the history file in use.
+// The day of the history file in use, and the lines that could not be
+// written since the file failed.
 struct Historia {
   int Rok = 0, Miesiac = 0, Dzien = 0;
+  UtrataWierszy Utrata;
 };
 
 // When CzyHST is on: forms today's name, remembers today's day and creates
@@ -31,7 +34,9 @@ void OtworzHistorie(Program& p);
 std::string TekstHistorii(const MIXMagnetType& m, const Playlista& l);
 
 // Appends the line to today's file, opening the new day's file first when
-// the day has changed. Errors are not reported.
+// the day has changed. Errors are not shown to the operator and playout
+// goes on; the first failed line and the return to normal (with the number
+// of lines lost) are reported on standard error and in the event log.
 void DopiszHistorie(Program& p, const std::string& linia);
 
 // Percent played and elapsed time, kept by the display tick while the

@@ -689,7 +689,7 @@ std::vector<FragmentWiersza> Katalog::Wiersz(int k) const {
         out.push_back({6.5f, label, colour});
       } else {
         out.push_back({19.5f, e.JestKatalogiem() ? std::string("    Katalog") : KolumnaRozmiaru(e.Rozmiar), colour});
-        out.push_back({36.5f, DateAndTime(e.Czas), colour});
+        if (e.Czas != 0) out.push_back({36.5f, DateAndTime(e.Czas), colour});
       }
       break;
     case 3: {
@@ -710,7 +710,7 @@ std::vector<FragmentWiersza> Katalog::Wiersz(int k) const {
           piece = {17.5f, rest, colour, true};
       }
       out.push_back(piece);
-      if (!drive) out.push_back({44.5f, DateOnly(e.Czas), colour});
+      if (!drive && e.Czas != 0) out.push_back({44.5f, DateOnly(e.Czas), colour});
       break;
     }
     default: {

@@ -49,7 +49,8 @@ enum KomendaKatalogu : uint16_t {
   kKatFolder1 = 1601,  // .. 1614
 };
 
-// One piece of a list row: where (grid column), what and how.
+// One piece of a list row: where (grid column), what and how. Entries
+// without a known time (such as "..") show no date.
 struct FragmentWiersza {
   float X;
   std::string Tekst;

@@ -35,7 +35,8 @@ TKatalog::TKatalog(Program& program, StanZdarzen& events, QWidget* parent)
         const WynikKopiowania w = KopiujZbior(program.Dlg, program.Dyski(), source, target, 0);
         return WynikKopii{w.Kod, w.Przerwane};
       }) {
-  setWindowFlag(Qt::Window);
+  // A modal window: title and close box, no minimise or maximise.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(kSzerokosc, kWysokosc);
   UstawRozmiarObrazu(kSzerokosc, kWysokosc);
   setFocusPolicy(Qt::StrongFocus);
@@ -138,9 +139,7 @@ KatStan TKatalog::Zamknij() {
 
 bool TKatalog::PokazKatalog(KatStan& request) {
   Otworz(request);
-  QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-  if (owner)
-    move(owner->geometry().center() - QPoint(kSzerokosc / 2, kWysokosc / 2));
+  // Showing places the window over its owner (ui/QtOkna).
   setWindowModality(Qt::ApplicationModal);
   show();
   raise();
@@ -335,11 +334,18 @@ void TKatalog::RysujWiersze() {
     return;
   }
   for (int k = 1; k <= kWierszy; ++k) {
+    const float y = 4.6f + static_cast<float>(k);
     for (const FragmentWiersza& f : katalog_.Wiersz(k)) {
-      if (f.Cien)
-        PiszxyCien(f.Tekst, f.KolorTekstu, f.X, 4.6f + static_cast<float>(k));
-      else
-        PiszxyKolor(f.Tekst, f.KolorTekstu, f.X, 4.6f + static_cast<float>(k));
+      if (f.Cien) {
+        PiszxyCien(f.Tekst, f.KolorTekstu, f.X, y);
+        continue;
+      }
+      // Plain black text (the archive marks) would vanish on the black
+      // list: it keeps its colour on a button-face ground of its own size.
+      if (f.KolorTekstu == kCzarny && !f.Tekst.empty())
+        PoleKolorE(ProstokatWH(SiatkaX(f.X) - 1, SiatkaY(y), SzerokoscTekstu(f.Tekst) + 2, WysokoscTekstu() - 1),
+                   kTloPrzycisku);
+      PiszxyKolor(f.Tekst, f.KolorTekstu, f.X, y);
     }
   }
 }

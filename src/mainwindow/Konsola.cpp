@@ -197,7 +197,29 @@ void Konsola::Wykonaj(uint16_t command) {
     }
     default: break;
   }
-  if (const auto it = Operacje.find(command); it != Operacje.end() && it->second) it->second();
+  if (const auto it = Operacje.find(command); it != Operacje.end() && it->second) {
+    BUTTONType* lit = PrzyciskOperacji(command);
+    if (lit) Zapal(*lit, true);
+    it->second();
+    if (lit && lit != &Przesun) Zapal(*lit, false);
+  }
+  if (Przesun.Stan != TrybPrzesuwania()) Zapal(Przesun, TrybPrzesuwania());
+}
+
+BUTTONType* Konsola::PrzyciskOperacji(uint16_t command) {
+  if (command == kPeloAutoStop || command == kPeloAutomat || command == kPeloOpis || command == kPeloDluga ||
+      command == kPeloWieloslad)
+    return nullptr;
+  for (BUTTONType* b : PrzyciskiKomend())
+    if (b->Komenda == command && b->Widoczny) return b;
+  for (BUTTONType* b : PrzyciskiPaneli)
+    if (b->Komenda == command && b->Widoczny) return b;
+  return nullptr;
+}
+
+void Konsola::Zapal(BUTTONType& b, bool on) {
+  b.Stan = on;
+  if (RysujPrzycisk) RysujPrzycisk(b);
 }
 
 void Konsola::UstawTryb(int tryb) {
@@ -237,7 +259,10 @@ StanPanelu PanelOdtwarzacza(const MIXMagnetType& m, const PozycjaType* item, boo
   if (!open || !playing) {
     s.KolorCzasu = kTeal;
     s.DuzyCzas = "00:00";
-    s.Status = open ? MmSs(0) : std::string(kNieMa);
+    // An emptied player keeps its channel open: it is empty as soon as it
+    // holds no recording.
+    const bool empty = !open || m.Sygnal.Nazwa.empty() || m.Sygnal.Nazwa == kNieMa;
+    s.Status = empty ? std::string(kNieMa) : MmSs(0);
     s.KolorStatusu = kTeal;
     return s;
   }

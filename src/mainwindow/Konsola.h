@@ -97,7 +97,15 @@ class Konsola {
   // Set when the playlist needs drawing again (served by the display tick).
   bool OdswiezListe = false;
 
+  // Draws one button at once (the window sets it). An operation's button
+  // is lit while the operation runs; "Przesuń" stays lit through move mode.
+  std::function<void(BUTTONType&)> RysujPrzycisk;
+  // The button lit while a command's operation runs; nullptr for none
+  // (the AutoStop, automat and screen-mode buttons show states instead).
+  BUTTONType* PrzyciskOperacji(uint16_t command);
+
  private:
+  void Zapal(BUTTONType& b, bool on);
   Program& program_;
   int tryb_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "core/Text.h"
 #include "singles/TPaneleSingli.h"
 #include "ui/QtKlawisze.h"
+#include "ui/QtOkna.h"
 
 namespace pelorix {
 namespace {
@@ -24,6 +25,12 @@ QString Css(Kolor c) {
 }
 
 Prostokat Grown(const Prostokat& r, int d) { return r.Wciety(-d); }
+
+// The multitrack marker's exclusive-or pen. Pure lime turned grey and teal
+// into almost the same colour (128 ^ 255 = 127); this light green flips the
+// top bit of red and blue, so every background changes by at least 128 in
+// two channels, and grey becomes green.
+constexpr Kolor kPioroZnacznika = 0x80FF80;
 
 }  // namespace
 
@@ -40,6 +47,10 @@ TPelo::TPelo(Program& program, ClockPort& clock, QWidget* parent)
   UstawCzcionke(QStringLiteral("Liberation Sans"), 13);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  // The console stands at the top-left corner of the screen; the other
+  // windows open over it.
+  OknoGlowne(this);
+  move(0, 0);
   for (int i = 0; i < 2; ++i) {
     magnet_[i] = new Etykieta(this);
     tytul_[i] = new QLabel(this);
@@ -64,6 +75,7 @@ TPelo::TPelo(Program& program, ClockPort& clock, QWidget* parent)
   synch_ = new QLabel(QStringLiteral("--:--:--"), this);
   konsola_.UstawTryb(program_.Konfiguracja.Nastawy.ModulStart <= 3 ? program_.Konfiguracja.Nastawy.ModulStart : 0);
   konsola_.MapaMyszy = [this](const Zdarzenie& z) { return MyszNaLiscie(z); };
+  konsola_.RysujPrzycisk = [this](BUTTONType& b) { BUTTON_Draw(b); };
   for (uint16_t c : {kWieloZoomPlus, kWieloZoomMinus, kWieloNorm, kWieloBreakWstecz, kWieloBreakDalej, kWieloDJWstecz,
                      kWieloDJDalej})
     konsola_.Operacje[c] = [this, c] { WykonajWieloslad(c); };
@@ -121,7 +133,8 @@ void TPelo::Uloz() {
   deltaT_->setFont(small);
   synch_->setFont(small);
   deltaT_->setGeometry(skala_.SkalaX(564), skala_.SkalaY(20), skala_.SkalaX(70), 16);
-  synch_->setGeometry(skala_.SkalaX(524) - skala_.SkalaX(60), skala_.SkalaY(20), skala_.SkalaX(60), 16);
+  // SynchLabel starts at its design x and ends a little before DeltaTLabel.
+  synch_->setGeometry(skala_.SkalaX(524), skala_.SkalaY(20), skala_.SkalaX(564) - skala_.SkalaX(524) - 2, 16);
   deltaT_->setStyleSheet(Css(kAqua));
   synch_->setStyleSheet(Css(kSzary));
   QFont strip(QStringLiteral("Liberation Sans"));
@@ -172,6 +185,7 @@ void TPelo::RysujWszystko() {
 void TPelo::RysujPrzyciski() {
   konsola_.AutoStop.Stan = program_.TrybAutoStop;
   konsola_.Automat.Stan = Automat && Automat();
+  konsola_.Przesun.Stan = konsola_.TrybPrzesuwania();
   for (BUTTONType* b : konsola_.PrzyciskiKomend()) BUTTON_Draw(*b);
   for (int p = 0; p < 2; ++p) {
     BUTTON_Draw(konsola_.Stop[p]);
@@ -394,8 +408,9 @@ void TPelo::RysujDolnyPanel() {
 
 void TPelo::RysujInformacje() {
   PoleWypukleE(skala_.ProstokatSkala(0, 315, 453, 480), kTloPrzycisku, kCzarny, kBialy);
-  PiszxyCienE(skala_.SkalaX(6), skala_.SkalaY(318) - 2 - WysokoscTekstu() + 4,
-              T("Dodatkowa informacja o elemencie playlisty:"));
+  // The heading's cell starts two pixels above y 318, inside the raised
+  // field and above the sunken one.
+  PiszxyCienE(skala_.SkalaX(6), skala_.SkalaY(318) - 2, T("Dodatkowa informacja o elemencie playlisty:"));
   PoleWklesleE(skala_.ProstokatSkala(3, 330, 450, 477), kTloPrzycisku, kCzarny, kBialy);
   const Playlista& l = program_.Lista;
   if (l.Liczba == 0 || l.Biezaca < 1 || l.Biezaca > l.Liczba) return;
@@ -460,8 +475,8 @@ void TPelo::RysujZnacznikWielosladu() {
   const auto draw = [&](int at) {
     g_xorput();
     const int px = skala_.SkalaX(at + 3);
-    LiniaVKolorE(px, skala_.SkalaY(320), skala_.SkalaY(436), kLimonka);
-    LiniaVKolorE(px + 1, skala_.SkalaY(320), skala_.SkalaY(436), kLimonka);
+    LiniaVKolorE(px, skala_.SkalaY(320), skala_.SkalaY(436), kPioroZnacznika);
+    LiniaVKolorE(px + 1, skala_.SkalaY(320), skala_.SkalaY(436), kPioroZnacznika);
     g_copyput();
   };
   if (marker_) draw(*marker_);

@@ -16,12 +16,14 @@ namespace {
 const char* const kMaskaNagran = ".WAV:.MP2:.MP3";
 
 // The catalog (or the database) choosing a recording: its identifier (the
-// file name without extension) and its address.
-bool WybierzNagranie(Program& p, bool zBazy, std::string& ide, std::string& adr) {
+// file name without extension) and its address. tryb: the catalog's display
+// mode for this opening, 0 keeps its current one.
+bool WybierzNagranie(Program& p, bool zBazy, std::string& ide, std::string& adr, int tryb = 0) {
   FileRequest r;
   r.Title = zBazy ? T("Baza nagrań") : T("Nagrania");
   r.Mask = kMaskaNagran;
   r.Baza = zBazy;
+  r.Tryb = tryb;
   const auto wybor = p.Operator.ChooseFile(r);
   if (!wybor || wybor->empty()) return false;
   std::string nazwa = FileNameOf(*wybor);
@@ -45,17 +47,17 @@ void Opis(Program& p, PozycjaType& it, bool pelne) {
   const SygnalOpisType& o = p.SygnalOpis;
   it.Trw = RecordingDuration(s);
   if (pelne) {
-    it.Utwor = CutTo(o.Tyt, pojemnosc::Utwor);
-    it.Tyt = CutTo(o.Tyt, pojemnosc::Tyt);
-    it.Plyta = CutTo(o.Pta, pojemnosc::Plyta);
-    it.Kompozytor = CutTo(o.Kom, pojemnosc::Kompozytor);
-    it.Autor = CutTo(o.Aut, pojemnosc::Autor);
-    it.Producent = CutTo(o.Pro, pojemnosc::Producent);
-    it.Rok = CutTo(o.Rok, pojemnosc::Rok);
+    it.Utwor = TekstOpisu(o.Tyt, pojemnosc::Utwor);
+    it.Tyt = TekstOpisu(o.Tyt, pojemnosc::Tyt);
+    it.Plyta = TekstOpisu(o.Pta, pojemnosc::Plyta);
+    it.Kompozytor = TekstOpisu(o.Kom, pojemnosc::Kompozytor);
+    it.Autor = TekstOpisu(o.Aut, pojemnosc::Autor);
+    it.Producent = TekstOpisu(o.Pro, pojemnosc::Producent);
+    it.Rok = TekstOpisu(o.Rok, pojemnosc::Rok);
   }
-  it.Wyk = CutTo(o.Wyk, pojemnosc::Wyk);
-  it.Zak = CutTo(o.Zak, pojemnosc::Zak);
-  it.Tempo = CutTo(o.BPM, pojemnosc::Tempo);
+  it.Wyk = TekstOpisu(o.Wyk, pojemnosc::Wyk);
+  it.Zak = TekstOpisu(o.Zak, pojemnosc::Zak);
+  it.Tempo = TekstOpisu(o.BPM, pojemnosc::Tempo);
   it.Int = std::max(SekundyZTekstu(o.Int), 0);
   it.Out = std::max(SekundyZTekstu(o.Out), 0);
   it.Mix = SekundyZTekstu(o.Mix);
@@ -87,8 +89,19 @@ void Wstaw(Program& p, PozycjaType nowa, bool bezNakladaniaPrzedReklama, bool us
     const int64_t delta = int64_t{nowa.Emi} + nowa.Trw - d - l[kursor + 1].Emi;
     PrzesunCzasy(l, kursor + 1, l.Liczba, delta);
   }
+  // A sound item inserted after the item on air and before the next one,
+  // with no sound item between it and the next, is the one the list plays
+  // next: it must not be passed over.
+  int naAntenie = 0;
+  for (int n = 1; n <= 3; ++n)
+    if (l.NaAntenie[n]) naAntenie = std::max(naAntenie, l.Odtwarzacz[n].PozycjaListy);
+  bool nowaNastepna =
+      naAntenie > 0 && naAntenie <= kursor && kursor < l.Nastepna && KlasaDzwiekowa(KlasaPozycji(nowa.Typ));
+  for (int n = kursor + 1; nowaNastepna && n < l.Nastepna; ++n)
+    if (KlasaDzwiekowa(KlasaPozycji(l[n].Typ))) nowaNastepna = false;
   if (!l.WstawPozycje(kursor + 1, nowa)) return;
   if (l.Nastepna > kursor) ++l.Nastepna;
+  if (nowaNastepna) l.Nastepna = kursor + 1;
   for (int n = 1; n <= 3; ++n)
     if (l.Odtwarzacz[n].PozycjaListy > kursor) ++l.Odtwarzacz[n].PozycjaListy;
   l.Biezaca = kursor + 1;
@@ -101,7 +114,9 @@ void UsunBezPytania(Playlista& l) {
   const int stara = l.Liczba;
   int64_t s = 0;
   if (k < stara && KlasaPozycji(l[k].Typ) != kTypDJ) s = int64_t{l[k + 1].Emi} - l[k].Emi;
-  if (k < stara && KlasaPozycji(l[k + 1].Typ) == kTypREK) {
+  // Before a commercial the time removed runs from the end of the item
+  // before; the first item has none, and the commercial takes its place.
+  if (k > 1 && k < stara && KlasaPozycji(l[k + 1].Typ) == kTypREK && l[k - 1].Emi >= 0) {
     const PozycjaType& przed = l[k - 1];
     const int64_t koniec = int64_t{przed.Emi} + (przed.NwK != 0 ? przed.NwK : przed.Trw);
     s = l[k + 1].Emi - koniec;
@@ -112,6 +127,13 @@ void UsunBezPytania(Playlista& l) {
   for (int n = 1; n <= 3; ++n)
     if (l.Odtwarzacz[n].PozycjaListy > k) --l.Odtwarzacz[n].PozycjaListy;
   l.Biezaca = std::min(l.Biezaca, l.Liczba);
+}
+
+// Item n is held by a player that is on air (players 1 to 3).
+bool Odtwarzana(const Playlista& l, int n) {
+  for (int i = 1; i <= 3; ++i)
+    if (l.NaAntenie[i] && l.Odtwarzacz[i].PozycjaListy == n) return true;
+  return false;
 }
 
 bool NaAntenieZ(const Playlista& l, int n, int odtwarzaczy) {
@@ -147,7 +169,8 @@ void WstawNagranie(Program& p, bool zBazy) {
     return;
   }
   PozycjaType nowa;
-  if (!WybierzNagranie(p, zBazy, nowa.Ide, nowa.Adr)) return;
+  // "~Wstaw" shows the catalog with the descriptions (display mode 3).
+  if (!WybierzNagranie(p, zBazy, nowa.Ide, nowa.Adr, zBazy ? 0 : 3)) return;
   nowa.Typ = kTypSND;
   SygnalType s;
   CzytajOpisNagrania(p, nowa.Adr, s);
@@ -185,14 +208,14 @@ void WstawWgKodu(Program& p) {
   if (kod == kTypBlokReklam) {
     nowa.Typ = kTypREK;
     tekst.clear();
-    Podaj(p, "Godzinę emisji bloku reklamowego hh:mm", "", tekst);
+    Podaj(p, T("Godzinę emisji bloku reklamowego hh:mm"), "", tekst);
     nowa.Tyt = CutTo("Reklama o " + tekst, pojemnosc::Tyt);
   }
   if (KlasaDzwiekowa(static_cast<uint8_t>(kod))) {
     if (!WybierzNagranie(p, false, nowa.Ide, nowa.Adr)) return;
     Opis(p, nowa, false);
     if (kod == kTypDJ || kod == kTypREK || kod == kTypJNG)
-      nowa.Tyt = CutTo(ZeZnakiem(p.SygnalOpis.Tyt, 35), pojemnosc::Tyt);
+      nowa.Tyt = TekstOpisu(ZeZnakiem(p.SygnalOpis.Tyt, 35), pojemnosc::Tyt);
     const auto& w = p.Konfiguracja.Wgrywanie;
     if (kod == kTypDJ && w.KaczkaPoziomdB != 0) {
       nowa.Kac = -100 * w.KaczkaPoziomdB;
@@ -206,7 +229,7 @@ void WstawWgKodu(Program& p) {
 void UsunPozycje(Program& p) {
   Playlista& l = p.Lista;
   if (l.Liczba == 0 || l.Biezaca < 1) return;
-  if (NaAntenieZ(l, l.Biezaca, 2)) {
+  if (NaAntenieZ(l, l.Biezaca, 2) || Odtwarzana(l, l.Biezaca)) {
     p.Dlg.PokazInfo(T("Nie można usunąć elementu - obecnie odtwarzany"), "");
     return;
   }
@@ -270,7 +293,7 @@ void ZmienPozycje(Program& p) {
   Playlista& l = p.Lista;
   if (l.Liczba == 0 || l.Biezaca < 1) return;
   const int k = l.Biezaca;
-  if (NaAntenieZ(l, k, 3)) {
+  if (NaAntenieZ(l, k, 3) || Odtwarzana(l, k)) {
     p.Dlg.PokazInfo(T("Nie można zmienić elementu - obecnie odtwarzany"), "");
     return;
   }
@@ -288,8 +311,8 @@ void ZmienPozycje(Program& p) {
       nowa.Typ = klasa;
       SygnalType s;
       CzytajOpisNagrania(p, nowa.Adr, s);
-      nowa.Utwor = CutTo(ZeZnakiem(p.SygnalOpis.Tyt, 35), pojemnosc::Utwor);
-      nowa.Wyk = ZeZnakiem(p.SygnalOpis.Wyk, 18);
+      nowa.Utwor = TekstOpisu(ZeZnakiem(p.SygnalOpis.Tyt, 35), pojemnosc::Utwor);
+      nowa.Wyk = TekstOpisu(ZeZnakiem(p.SygnalOpis.Wyk, 18), pojemnosc::Wyk);
       nowa.Trw = RecordingDuration(s);
       if (p.Dlg.PokazDecyzja(T("Czy zamienić nagranie ?"), it.Ide + " na " + nowa.Ide, 2) == kKodTak) it = nowa;
       return;

@@ -142,18 +142,18 @@ void PrzypiszOpisy(Program& p) {
     if (r.Adr.size() < 4 || !CzytajOpisNagrania(p, r.Adr, s)) continue;
     const SygnalOpisType& o = p.SygnalOpis;
     r.Trw = RecordingDuration(s);
-    r.Plyta = CutTo(o.Pta, pojemnosc::Plyta);
-    if (klasa != kTypREK) r.Kompozytor = CutTo(o.Kom, pojemnosc::Kompozytor);
-    r.Autor = CutTo(o.Aut, pojemnosc::Autor);
-    r.Producent = CutTo(o.Pro, pojemnosc::Producent);
-    r.Rok = CutTo(o.Rok, pojemnosc::Rok);
+    r.Plyta = TekstOpisu(o.Pta, pojemnosc::Plyta);
+    if (klasa != kTypREK) r.Kompozytor = TekstOpisu(o.Kom, pojemnosc::Kompozytor);
+    r.Autor = TekstOpisu(o.Aut, pojemnosc::Autor);
+    r.Producent = TekstOpisu(o.Pro, pojemnosc::Producent);
+    r.Rok = TekstOpisu(o.Rok, pojemnosc::Rok);
     if (!p.Konfiguracja.Emisja.CzyOpisyZListy) {
       r.Int = std::max(SekundyZTekstu(o.Int), 0);
       r.Out = std::max(SekundyZTekstu(o.Out), 0);
       r.Mix = std::max(SekundyZTekstu(o.Mix), 0);
-      r.Zak = CutTo(o.Zak, pojemnosc::Zak);
+      r.Zak = TekstOpisu(o.Zak, pojemnosc::Zak);
     }
-    r.Tempo = CutTo(o.BPM, pojemnosc::Tempo);
+    r.Tempo = TekstOpisu(o.BPM, pojemnosc::Tempo);
     l.ZRoboczej(n);
   }
   p.Dlg.StanKoniec();

@@ -1,6 +1,8 @@
 #include "playlist/OpisNagrania.h"
 
+#include "core/CodePages.h"
 #include "core/Program.h"
+#include "core/Text.h"
 #include "recordings/Descriptions.h"
 #include "recordings/SideFile.h"
 
@@ -12,6 +14,8 @@ bool CzytajOpisNagrania(Program& p, const std::string& adr, SygnalType& s) {
   ReadDescription(p, s, true);
   return p.LastIoResult == 0;
 }
+
+std::string TekstOpisu(const std::string& mazovia, size_t max) { return CutTo(MazoviaToCp1250(mazovia), max); }
 
 int32_t CzasTrwaniaZbioru(Program& p, const std::string& adr) { return DurationOfFile(p, adr); }
 

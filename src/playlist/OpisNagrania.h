@@ -14,6 +14,9 @@ class Program;
 // Reads the description of the recording at adr (texts into the shared
 // record); true when it could be read. LastIoResult holds the result.
 bool CzytajOpisNagrania(Program& p, const std::string& adr, SygnalType& s);
+// A description text (Mazovia) as an item text (code page 1250), cut to
+// max: the one conversion of every text an item takes from a description.
+std::string TekstOpisu(const std::string& mazovia, size_t max);
 // The recording's playing time in ms, 0 when the file does not exist.
 int32_t CzasTrwaniaZbioru(Program& p, const std::string& adr);
 // Writes the side file of an MPEG recording from the shared record.

@@ -126,6 +126,9 @@ void Zastosuj(PozycjaType& it, std::string_view key, std::string_view v) {
   if (key.size() != 3) return;  // every key of a block has three letters
   if (Klucz(key, "EMI")) {
     it.Emi = v == kIdePusty ? -1 : CzytajCzasDnia(v);
+    // An emission time from 24:00 on is no time of the day: the item could
+    // never start by time, so it has none.
+    if (it.Emi >= kDoba) it.Emi = -1;
   } else if (Klucz(key, "TYP")) {
     it.Typ = TypZeSlowa(v);
   } else if (Klucz(key, "TRW")) {

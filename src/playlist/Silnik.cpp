@@ -1,6 +1,7 @@
 #include "playlist/Silnik.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 
@@ -34,6 +35,14 @@ void Krok(Fn&& fn, Report&& report) {
 
 int64_t Teraz(const ClockPort& c) { return ToEpochMs(c.Now()); }
 
+// a - b on the day circle, in [-12 h, 12 h): the clock wraps at midnight,
+// the player times of an item that crosses it do not.
+int64_t NaDobie(int64_t a, int64_t b) {
+  int64_t d = ((a - b) % kDoba + kDoba) % kDoba;
+  if (d >= kDoba / 2) d -= kDoba;
+  return d;
+}
+
 }  // namespace
 
 // Sets a busy flag for the life of the object; cleared however the tick ends.
@@ -58,6 +67,12 @@ void Silnik::UtworzWyjscia() {
   wyjsciaUtworzone_ = true;
   graTeraz_.fill(false);
   gralPoprzednio_.fill(false);
+  // Every output opens now, so the first start sounds at once; one that
+  // cannot is told now and tried again at each start on it.
+  for (const auto& [n, blad] : wyjscia_.OpenDevices())
+    ZglosBlad(n, n == 0 ? T("Nie można otworzyć wyjścia PFL")
+                        : T("Nie można otworzyć urządzenia dźwiękowego odtwarzacza ") + std::to_string(n),
+              blad);
 }
 
 // The ticks are made anew when they start: timers due at the same moment
@@ -80,11 +95,17 @@ const MIXMagnetType& Silnik::Odtwarzacz(int n) const { return l_.Odtwarzacz[stat
 
 bool Silnik::Gra(int n) { return wyjsciaUtworzone_ && wyjscia_.Kanal(n).Playing == 1; }
 
+bool Silnik::Brzmi(int n) { return Gra(n) && !Wyczerpany(n); }
+
 // The channel has played all of its recording: its position stays at the
 // end until the channel notices and stops, up to a refill period later.
 bool Silnik::Wyczerpany(int n) {
   TDSMixerChannel& k = wyjscia_.Kanal(n);
-  return k.LengthMs > 0 && k.Position() >= k.LengthMs;
+  try {
+    return k.LengthMs > 0 && k.Position() >= k.LengthMs;
+  } catch (const std::exception&) {
+    return false;  // a position that cannot be read: the channel plays on
+  }
 }
 
 int32_t Silnik::Poziom(int n) { return wyjsciaUtworzone_ ? wyjscia_.Kanal(n).Volume : 0; }
@@ -97,12 +118,7 @@ int32_t Silnik::Pozostalo(int n) {
   return static_cast<int32_t>(std::max<int64_t>(r, 0));
 }
 
-int32_t Silnik::DeltaT() const {
-  int64_t d = int64_t{p_.Zegar.CzasDnia()} - CzasEmisji;
-  if (d > kDoba / 2) d -= kDoba;
-  if (d < -kDoba / 2) d += kDoba;
-  return static_cast<int32_t>(d);
-}
+int32_t Silnik::DeltaT() const { return static_cast<int32_t>(NaDobie(p_.Zegar.CzasDnia(), CzasEmisji)); }
 
 int Silnik::NajwiekszaPozycjaListy() const {
   return std::max({Odtwarzacz(1).PozycjaListy, Odtwarzacz(2).PozycjaListy, Odtwarzacz(3).PozycjaListy});
@@ -112,7 +128,7 @@ bool Silnik::PlikIstnieje(const std::string& adr) const { return !adr.empty() &&
 
 void Silnik::Zglos(ZdarzenieSilnika z) {
   if (!Obserwator) return;
-  z.ZegarMs = p_.Zegar.CzasDnia();
+  z.ZegarMs = p_.Zegar.CzasDnia() + static_cast<int64_t>(std::llround(z.OpoznienieMs));
   if (z.CzasEmisji < 0) z.CzasEmisji = CzasEmisji;
   Obserwator(z);
 }
@@ -125,7 +141,7 @@ void Silnik::ZglosBlad(int odtwarzacz, const std::string& tekst, const std::stri
   z.Odtwarzacz = odtwarzacz;
   z.Tekst = linia;
   Zglos(z);
-  p_.Operator.ShowPlainMessage(linia);
+  p_.Operator.ShowNotice(linia);
 }
 
 // ---------------------------------------------------------------- the tick
@@ -138,17 +154,29 @@ void Silnik::Timer1Timer() {
   Krok([this] { KrokZegara(); }, blad);
   int R = NajwiekszaPozycjaListy();
   if (R == 0) R = l_.Biezaca;
-  if (KontynuacjaAktywna()) {
+  // Automat that ended with the list leaves the items still on air to run
+  // their levels and ends as they would have in automat.
+  if (dokonczenie_ && !NaAntenie(1) && !NaAntenie(2) && !NaAntenie(3)) dokonczenie_ = false;
+  const bool kontynuacja = KontynuacjaAktywna();
+  if (kontynuacja) {
+    const bool brzmialo = Brzmi(1) || Brzmi(2) || Brzmi(3);
     Krok([this, R] { AutomatycznyStart(R); }, blad);
+    // A start into silence sets the clock at once, so the levels of this
+    // tick are those of the item that now sounds.
+    if (!brzmialo && (Brzmi(1) || Brzmi(2) || Brzmi(3))) Krok([this] { KrokZegara(); }, blad);
+  }
+  if (kontynuacja || dokonczenie_) {
     Krok([this] { PoziomyIKaczka(); }, blad);
     Krok([this] { KoniecOdtwarzaczy(); }, blad);
   }
   if (!TrybAutomat) Krok([this] { KrokAutoStop(); }, blad);
+  Krok([this] { GrajBlokReklam(); }, blad);
   Krok([this] { KrokStolu(); }, blad);
 }
 
 void Silnik::KrokZegara() {
   bool z = false;
+  ulamekZegara_ = 0.0;
   for (int n = 1; n <= 3 && !z; ++n) {
     // A recording heard to its end no longer tells the time: the clock runs
     // on from the next player, or by itself.
@@ -156,12 +184,20 @@ void Silnik::KrokZegara() {
     // An item without an emission time (a single, a timelist element) has
     // no place in the plan: it never tells the on-air time.
     if (l_.Odtwarzacz[static_cast<size_t>(n)].CzasZero < 0) continue;
-    CzasEmisji = static_cast<int32_t>(
-        ZawinCzas(wyjscia_.Kanal(n).Position() + int64_t{l_.Odtwarzacz[static_cast<size_t>(n)].CzasZero}));
+    TDSMixerChannel& k = wyjscia_.Kanal(n);
+    const int64_t zero = l_.Odtwarzacz[static_cast<size_t>(n)].CzasZero;
+    const double heard = k.PositionExact();
+    CzasEmisji = ZawinCzas(static_cast<int64_t>(std::floor(heard)) + zero);
+    // What the engine does now (a level, a stop, a start) reaches the sound
+    // the output latency later: it acts on the time being mixed.
+    const double mixed = heard + k.LatencyMs();
+    ulamekZegara_ = mixed - std::floor(mixed);
+    czasMiksu_ = ZawinCzas(static_cast<int64_t>(std::floor(mixed)) + zero);
     z = true;
   }
   if (!z && ZegarBiegnie) CzasEmisji = ZawinCzas(int64_t{CzasEmisji} + kInterwalSilnika);
   CzasEmisji = ZawinCzas(CzasEmisji);
+  if (!z) czasMiksu_ = CzasEmisji;
 }
 
 bool Silnik::KontynuacjaAktywna() const {
@@ -174,24 +210,58 @@ bool Silnik::KontynuacjaAktywna() const {
 }
 
 void Silnik::AutomatycznyStart(int R) {
-  const int nast = l_.Nastepna;
-  if (nast < 1 || nast > l_.Liczba) return;
   if (Teraz(p_.Zegar) < wstrzymajDo_) return;
-  l_.DoRoboczej(nast);
-  const PozycjaType& N = l_.Robocza;
-  const int64_t d = int64_t{CzasEmisji} - (int64_t{N.Emi} + N.NwP);
-  const bool cisza = !Gra(1) && !Gra(2) && !Gra(3);
-  const bool naOdtwarzaczu =
-      nast == Odtwarzacz(1).PozycjaListy || nast == Odtwarzacz(2).PozycjaListy || nast == Odtwarzacz(3).PozycjaListy;
-  if (!((d >= 0 && d <= 5000) || cisza) || naOdtwarzaczu) return;
-  const uint8_t klasaN = KlasaPozycji(N.Typ);
-  const uint8_t klasaR = R >= 1 && R <= kMaxPozycji ? KlasaPozycji(l_[R].Typ) : 0;
-  if (klasaN == kTypREK || klasaR == kTypREK) {
-    if (cisza) StartPozycji(0, kStartNastepnej);
-  } else if (klasaN == kTypDJ || klasaN == kTypWHI) {
-    StartPozycji(3, kStartNastepnej);
-  } else {
-    StartPozycji(0, kStartNastepnej);
+  // Each pass either starts the item at Nastepna, waits for it, or (in
+  // silence) moves past an item that cannot start, so the next playable one
+  // starts within this tick.
+  for (int proba = 0; proba <= l_.Liczba; ++proba) {
+    const int nast = l_.Nastepna;
+    if (nast < 1 || nast > l_.Liczba) return;
+    l_.DoRoboczej(nast);
+    const PozycjaType& N = l_.Robocza;
+    // How late the item is, on the day circle (an item planned just before
+    // midnight is late, not a day early, just after it).
+    const int64_t d = NaDobie(czasMiksu_, int64_t{N.Emi} + N.NwP);
+    const bool cisza = !Brzmi(1) && !Brzmi(2) && !Brzmi(3);
+    const bool naOdtwarzaczu =
+        nast == Odtwarzacz(1).PozycjaListy || nast == Odtwarzacz(2).PozycjaListy || nast == Odtwarzacz(3).PozycjaListy;
+    // Due before the next tick while something sounds: started now, to
+    // sound on the exact sample of its planned time.
+    const double doStartu = static_cast<double>(-d) - ulamekZegara_;
+    const bool zaChwile = !cisza && d < 0 && doStartu <= kInterwalSilnika;
+    if (!((d >= 0 && d <= 5000) || cisza || zaChwile) || naOdtwarzaczu) return;
+    const uint8_t klasaN = KlasaPozycji(N.Typ);
+    if (cisza && !(KlasaDzwiekowa(klasaN) && PlikIstnieje(N.Adr))) {
+      // Nothing sounds and this item cannot: waiting for it would be dead air.
+      if (KlasaDzwiekowa(klasaN)) {
+        const std::string linia = T("Pominięto pozycję ") + std::to_string(nast) + T(": brak nagrania ") + N.Adr;
+        p_.Log.ZapiszLog(linia);
+        ZdarzenieSilnika z;
+        z.Co = ZdarzenieSilnika::Rodzaj::Blad;
+        z.Pozycja = nast;
+        z.Ide = N.Ide;
+        z.Tekst = linia;
+        Zglos(z);
+        p_.Operator.ShowNotice(linia);
+      }
+      PominPozycje(nast);
+      if (!KontynuacjaAktywna()) return;
+      continue;
+    }
+    const int przed = l_.Nastepna;
+    const uint8_t klasaR = R >= 1 && R <= kMaxPozycji ? KlasaPozycji(l_[R].Typ) : 0;
+    opoznienieStartu_ = zaChwile ? std::max(doStartu, 0.0) : 0.0;
+    if (klasaN == kTypREK || klasaR == kTypREK) {
+      if (cisza) StartPozycji(0, kStartNastepnej);
+    } else if (klasaN == kTypDJ || klasaN == kTypWHI) {
+      StartPozycji(3, kStartNastepnej);
+    } else {
+      StartPozycji(0, kStartNastepnej);
+    }
+    opoznienieStartu_ = 0.0;
+    // A start that failed on an unreadable recording moved Nastepna on: in
+    // silence the next item is tried at once.
+    if (!cisza || Brzmi(1) || Brzmi(2) || Brzmi(3) || l_.Nastepna == przed || !KontynuacjaAktywna()) return;
   }
 }
 
@@ -202,15 +272,22 @@ void Silnik::AutomatycznyStart(int R) {
 int32_t Silnik::PoziomDocelowy(int n, bool& ustaw) {
   const MIXMagnetType& m = Odtwarzacz(n);
   const int32_t P = PoziomMuzyki(p_.Konfiguracja.Emisja.Poziom0);
-  const int64_t t = CzasEmisji;
+  const int64_t t = czasMiksu_;
   ustaw = true;
   if (m.CzasZero < 0) {
     ustaw = false;
     return wyjscia_.Kanal(n).Volume;
   }
-  if (t > 300'000 && (t < m.CzasStart || t > m.CzasKoniec)) return kPoziomCisza;
-  if (m.CzasStart <= t && t < m.CzasFIn) return PoziomZaniku(Zanik::Narastanie, t, m.CzasStart, m.CzasFIn, P);
-  if (m.CzasFOu <= t && t < m.CzasKoniec) return PoziomZaniku(Zanik::Wygaszanie, t, m.CzasFOu, m.CzasKoniec, P);
+  // Every time is taken relative to the item's own on the day circle, so an
+  // item that crosses midnight is treated as one that does not.
+  const int64_t odStartu = NaDobie(t, m.CzasStart);
+  const int64_t doKonca = NaDobie(m.CzasKoniec, t);
+  if (t > 300'000 && (odStartu < 0 || doKonca < 0)) return kPoziomCisza;
+  const int64_t narastanie = NaDobie(m.CzasFIn, m.CzasStart);
+  if (odStartu >= 0 && odStartu < narastanie) return PoziomZaniku(Zanik::Narastanie, odStartu, 0, narastanie, P);
+  const int64_t odWygaszania = NaDobie(t, m.CzasFOu);
+  if (odWygaszania >= 0 && doKonca > 0)
+    return PoziomZaniku(Zanik::Wygaszanie, odWygaszania, 0, odWygaszania + doKonca, P);
   return P;
 }
 
@@ -219,21 +296,24 @@ void Silnik::PoziomyIKaczka() {
   int64_t b = 0;
   if (Gra(3)) {
     const MIXMagnetType& m3 = Odtwarzacz(3);
-    const int64_t K = m3.PoziomKaczki, Z = m3.CzasZero, E = Z + m3.NajdluzszyCzas;
-    const int64_t t = CzasEmisji;
-    if (t <= m3.CzasKFI)
-      b = m3.CzasKFI == Z ? 0 : (t - Z) * K / (m3.CzasKFI - Z);
-    else if (t < m3.CzasKFO)
+    // Times from the link's start, on the day circle.
+    const int64_t K = m3.PoziomKaczki, Z = m3.CzasZero;
+    const int64_t t = NaDobie(czasMiksu_, Z), kfi = NaDobie(m3.CzasKFI, Z), kfo = NaDobie(m3.CzasKFO, Z);
+    const int64_t E = m3.NajdluzszyCzas;
+    if (t <= kfi)
+      b = kfi == 0 ? 0 : t * K / kfi;
+    else if (t < kfo)
       b = K;
     else
-      b = E == m3.CzasKFO ? 0 : (E - t) * K / (E - m3.CzasKFO);
+      b = E == kfo ? 0 : (E - t) * K / (E - kfo);
     b = std::min<int64_t>(std::max<int64_t>(b, K), 0);
   }
   // Each music player is set once per tick to its rule's level plus the
   // duck, and only when that differs from what the channel has.
   // A recording heard to its end has nothing left to set a level on.
   for (int n = 1; n <= 2; ++n) {
-    if (!Gra(n) || Wyczerpany(n)) continue;
+    // A start due on its exact sample keeps its start level until it sounds.
+    if (!Gra(n) || Wyczerpany(n) || wyjscia_.Kanal(n).Waiting()) continue;
     bool ustaw = false;
     const int32_t poziom = PoziomDocelowy(n, ustaw);
     if (!ustaw) continue;
@@ -246,7 +326,7 @@ void Silnik::KoniecOdtwarzaczy() {
   for (int n = 1; n <= 4; ++n) {
     const MIXMagnetType& m = Odtwarzacz(n);
     if (m.CzasZero < 0) continue;  // an item without an emission time plays to its end
-    if (Gra(n) && CzasEmisji >= m.CzasKoniec) ZatrzymajOdtwarzacz(n);
+    if (Gra(n) && NaDobie(czasMiksu_, m.CzasKoniec) >= 0) ZatrzymajOdtwarzacz(n);
   }
 }
 
@@ -318,7 +398,9 @@ void Silnik::TimerWyswietlaczTimer() {
           if (!graTeraz_[n]) return;
           TDSMixerChannel& k = wyjscia_.Kanal(n);
           MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
-          AktualizujPostep(m, static_cast<int32_t>(k.Position()), static_cast<int32_t>(k.LengthMs));
+          // Before a start due later (or within the output latency) the
+          // position reads before the start: the display shows the start.
+          AktualizujPostep(m, static_cast<int32_t>(std::max<int64_t>(k.Position(), 0)), static_cast<int32_t>(k.LengthMs));
           m.Pozostalo = Pozostalo(n);
         },
         [this, n](const char* what) { ZglosBlad(n, T("Błąd odczytu pozycji odtwarzacza"), what); });
@@ -343,12 +425,41 @@ bool Silnik::UrzadzenieUtracone(int n) {
 }
 
 void Silnik::GrajBlokReklamyTimer() {
-  if (!BlokReklam || TrybAutomat || Gra(1) || Gra(2)) return;
+  Krok([this] { GrajBlokReklam(); },
+       [this](const char* what) { ZglosBlad(OdtwarzaczBloku, T("Błąd bloku reklam"), what); });
+}
+
+// The next spot of a block starts once players 1 and 2 are silent. The
+// engine tick looks too, and a recording heard to its end counts as
+// silent, so the spots follow each other within one engine tick.
+void Silnik::GrajBlokReklam() {
+  if (!BlokReklam || TrybAutomat) return;
+  const int b = OdtwarzaczBloku;
+  if (Brzmi(b == 1 ? 2 : 1)) return;
+  // The spot on air ends before the next tick: the next one is started now
+  // to follow it on its sample, the end of the old one still playing out.
+  double reszta = 0.0;
+  if ((b == 1 || b == 2) && Brzmi(b)) {
+    TDSMixerChannel& k = wyjscia_.Kanal(b);
+    reszta = static_cast<double>(k.LengthMs) - k.PositionExact() - k.LatencyMs();
+    if (reszta > kInterwalSilnika || p_.Konfiguracja.Emisja.KartaZerujJest) return;
+  } else if (Brzmi(1) || Brzmi(2)) {
+    return;
+  }
   const int nast = l_.Nastepna;
+  // At the end of the list the next item stays on the last spot played:
+  // the block has ended, the spot is not played again.
+  if (nast == pozycjaBloku_) {
+    if (!Brzmi(b)) BlokReklam = false;
+    return;
+  }
   if (nast >= 2 && nast <= kMaxPozycji && l_[nast].Kod() == kTypREK && l_[nast - 1].Kod() == kTypREK) {
-    Krok([this] { StartPozycji(OdtwarzaczBloku, kStartBiezacej); },
-         [this](const char* what) { ZglosBlad(OdtwarzaczBloku, T("Błąd bloku reklam"), what); });
-  } else {
+    opoznienieStartu_ = std::max(reszta, 0.0);
+    przekazanie_ = reszta > 0.0;
+    StartPozycji(b, kStartBiezacej);
+    opoznienieStartu_ = 0.0;
+    przekazanie_ = false;
+  } else if (!Brzmi(b)) {
     BlokReklam = false;
   }
 }
@@ -363,9 +474,16 @@ void Silnik::StartPozycji(int odtwarzacz, int rodzaj) {
   }
   if (!PlikIstnieje(l_.Robocza.Adr)) return;
   if (odtwarzacz == 0) {
+    // A stopped channel first; else one whose recording has been heard to
+    // its end (its item is stopped when the new one is loaded), rather than
+    // no start at all until that channel notices its end.
     if (!Gra(1))
       odtwarzacz = 1;
     else if (!Gra(2))
+      odtwarzacz = 2;
+    else if (!Brzmi(1))
+      odtwarzacz = 1;
+    else if (!Brzmi(2))
       odtwarzacz = 2;
     else
       return;
@@ -379,10 +497,15 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
   const EmisjaMix& e = p_.Konfiguracja.Emisja;
   const PozycjaType w = l_.Robocza;
   MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
-  // A player whose channel has ended on its own, before the display tick
-  // saw it, still holds its item: stop it first, so that the item gets its
+  // A player still on air (playing, or ended on its own before the display
+  // tick saw it) holds its item: stop it first, so that the item gets its
   // stop event, history line and emission mark.
-  if (NaAntenie(n) && !Gra(n)) ZatrzymajOdtwarzacz(n);
+  if (NaAntenie(n)) {
+    // A spot handed over to the next keeps playing its last samples.
+    zostawKanal_ = przekazanie_;
+    ZatrzymajOdtwarzacz(n);
+    zostawKanal_ = false;
+  }
 
   // Fill the player from the item.
   const int pozycjaListy = m.PozycjaListy;
@@ -392,7 +515,10 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
   m.ZnacznikTListy = znacznikTListy;
   m.Sygnal.Nazwa = w.Ide;
   m.Sygnal.Adres = w.Adr;
-  m.CzasStartuTekst = TimeOfDayText(p_.Zegar.Now()).substr(0, 8);
+  const double opoznienie = opoznienieStartu_;
+  m.CzasStartuTekst =
+      TimeOfDayText(FromEpochMs(ToEpochMs(p_.Zegar.Now()) + static_cast<int64_t>(std::llround(opoznienie))))
+          .substr(0, 8);
   ReadDescription(p_, m.Sygnal, false);
   m.Sygnal.Nazwa = w.Ide;
   m.Sygnal.Adres = w.Adr;
@@ -410,7 +536,7 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
     int32_t v = w.Wzm;
     if ((n == 1 || n == 2) && (KontynuacjaAktywna() || w.Aut == 1) && w.Emi >= 0 && m.CzasStart < m.CzasFIn)
       v = PoziomZaniku(Zanik::Narastanie, m.CzasStart, m.CzasStart, m.CzasFIn, 0);
-    wyjscia_.StartOnOutput(n, native->string(), w.NwP, v);
+    wyjscia_.StartOnOutput(n, native->string(), w.NwP, v, opoznienieStartu_, przekazanie_);
   } catch (const EDirectXError& ex) {
     pelorix::ZerujOdtwarzacz(m);
     l_.NaAntenie[static_cast<size_t>(n)] = false;
@@ -446,6 +572,7 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
   }
   if (rodzaj == kStartBiezacej) m.PozycjaListy = l_.Biezaca;
   if (rodzaj == kStartNastepnej) m.PozycjaListy = l_.Nastepna;
+  if (BlokReklam && OdtwarzaczBloku == n) pozycjaBloku_ = m.PozycjaListy;
 
   ZdarzenieSilnika z;
   z.Co = ZdarzenieSilnika::Rodzaj::Start;
@@ -456,8 +583,10 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
   z.Planowany = w.Emi < 0 ? -1 : ZawinCzas(int64_t{w.Emi} + w.NwP);
   z.Poziom = wyjscia_.Kanal(n).Volume;
   // A start that sets the stopped on-air clock going: the clock starts at
-  // the item's planned start, where its next tick will find it.
-  if (!zegarBiegl && z.Planowany >= 0) z.CzasEmisji = z.Planowany;
+  // the item's planned start, where its next tick will find it. A start on
+  // its exact sample sounds at its planned time.
+  if ((!zegarBiegl || opoznienie > 0) && z.Planowany >= 0) z.CzasEmisji = z.Planowany;
+  z.OpoznienieMs = opoznienie;
   Zglos(z);
 
   if ((rodzaj == kStartBiezacej || rodzaj == kStartNastepnej) && !ZnacznikStartuStolu) PrzesunNastepna();
@@ -480,6 +609,7 @@ void Silnik::PrzesunNastepna() {
       ++l_.Nastepna;
       if (l_.Nastepna > l_.Liczba) {
         l_.Nastepna = najwieksza;
+        if (TrybAutomat) dokonczenie_ = true;
         TrybAutomat = false;
         break;
       }
@@ -498,6 +628,7 @@ void Silnik::PominPozycje(int nr) {
   for (;;) {
     ++k;
     if (k > l_.Liczba) {
+      if (TrybAutomat) dokonczenie_ = true;
       TrybAutomat = false;
       return;
     }
@@ -515,7 +646,7 @@ void Silnik::ZatrzymajOdtwarzacz(int n) {
   const bool zagrana = Zagrana(m, e);
   const bool dluga = DostatecznieDluga(m, e);
   const bool bylNaAntenie = NaAntenie(n);
-  if (wyjsciaUtworzone_) wyjscia_.Kanal(n).Stop();
+  if (wyjsciaUtworzone_ && !zostawKanal_) wyjscia_.Kanal(n).Stop();
   m.AutoStopWygaszanie = 0;
   m.AutoStopZadanie = 0;
   l_.NaAntenie[static_cast<size_t>(n)] = false;
@@ -544,11 +675,13 @@ void Silnik::ZatrzymajOdtwarzacz(int n) {
 void Silnik::ZatrzymajWszystko() {
   for (int n = 1; n <= 3; ++n) ZatrzymajOdtwarzacz(n);
   TrybAutomat = false;
+  dokonczenie_ = false;
   ZegarBiegnie = false;
   if (PoZatrzymaniuWszystkiego) PoZatrzymaniuWszystkiego();
 }
 
 void Silnik::PrzelaczAutomat() {
+  dokonczenie_ = false;
   if (TrybAutomat) {
     TrybAutomat = false;
     CzasEmisji = 0;

@@ -43,6 +43,7 @@ struct ZdarzenieSilnika {
   int32_t Planowany = -1;    // planned start: Emi + NwP
   int32_t Poziom = 0;        // level set (Poziom), hundredths of a dB
   int Procent = 0;           // percent played (Stop)
+  double OpoznienieMs = 0;   // a start on its exact sample sounds this long after the event
   std::string Tekst;         // the error text (Blad)
 };
 
@@ -140,6 +141,9 @@ class Silnik {
   void PominPozycje(int nr);
   bool UrzadzenieUtracone(int n);
   bool Wyczerpany(int n);
+  // The player's channel plays and has sound left to play.
+  bool Brzmi(int n);
+  void GrajBlokReklam();
   bool PlikIstnieje(const std::string& adr) const;
   void ZglosBlad(int odtwarzacz, const std::string& tekst, const std::string& szczegol);
   void Zglos(ZdarzenieSilnika z);
@@ -153,6 +157,22 @@ class Silnik {
   bool zajety_ = false;
   bool zajetyWyswietlacz_ = false;
   bool awariaSprawdzona_ = false;
+  // Automat ended with the list: the items still on air keep their levels
+  // and ends until they have stopped.
+  bool dokonczenie_ = false;
+  // The part of a millisecond the clock's channel position had at the last
+  // clock step, and the wait of a start due before the next tick (ms).
+  double ulamekZegara_ = 0.0;
+  double opoznienieStartu_ = 0.0;
+  // The on-air clock of the sound being mixed: CzasEmisji (the sound
+  // heard) plus the output latency of the channel it follows.
+  int32_t czasMiksu_ = 0;
+  // A spot of a block handed over to the next on its sample: the player's
+  // item is stopped, its channel plays out its last samples.
+  bool przekazanie_ = false;
+  // The list item of the spot the commercial block played last.
+  int pozycjaBloku_ = 0;
+  bool zostawKanal_ = false;
   // After a sound device failed: automatic starts wait until then (clock
   // port ms), and the failure is told once until a start succeeds.
   int64_t wstrzymajDo_ = 0;

@@ -58,7 +58,8 @@ class CzytnikKluczy {
 // "hh:mm:ss" in ms; -1 for "--:--:--" or a text that cannot be read.
 int32_t CzasEmisji(const std::string& t) {
   const int32_t s = TextToTime(t, 1);
-  return s < 0 ? -1 : s * 1000;
+  // 24:00:00 and later is no time of the day: no emission time.
+  return s < 0 || s >= kDoba / 1000 ? -1 : s * 1000;
 }
 
 int32_t CzasTrwania(const std::string& t) { return TextToTime(t, 4); }
@@ -71,7 +72,8 @@ std::optional<int32_t> SekundyWMs(const std::string& t) {
   return *v * 1000;
 }
 
-std::string Konwertuj(const std::string& s) { return Cp852ToMazovia(s); }
+// Older lists write the Polish letters in code page 852; item texts are 1250.
+std::string Konwertuj(const std::string& s) { return Cp852ToCp1250(s); }
 
 void UstawKaczke(const Program& p, PozycjaType& it) {
   const auto& w = p.Konfiguracja.Wgrywanie;

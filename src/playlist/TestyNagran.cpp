@@ -7,6 +7,7 @@
 #include "core/SafeFile.h"
 #include "core/Text.h"
 #include "playlist/OpisNagrania.h"
+#include "recordings/Descriptions.h"
 #include "recordings/SideFile.h"
 #include "recordings/TimeTexts.h"
 
@@ -20,9 +21,14 @@ bool Testowana(const PozycjaType& it, bool zReklamami) {
   return k == kTypSND || k == kTypDJ || k == kTypJNG || k == kTypPRO || k == kTypSPO || k == kTypAUD;
 }
 
+// A file the program would refuse to play (not a regular file, an unknown
+// format) counts as missing, as the engine and the catalog refuse it.
 bool Brak(const Program& p, const PozycjaType& it) {
-  return it.Adr.size() < 3 || !FileExists(p.Dyski(), it.Adr);
+  return it.Adr.size() < 3 || !JestNagraniem(p, it.Adr);
 }
+
+// The later steps (side files, durations) take every file that exists.
+bool Istnieje(const Program& p, const PozycjaType& it) { return it.Adr.size() >= 3 && FileExists(p.Dyski(), it.Adr); }
 
 std::string Numer(int n) { return std::to_string(n).substr(0, 4); }
 
@@ -83,14 +89,15 @@ void TestNagranListy(Program& p, bool zReklamami) {
       const PozycjaType& it = l[n];
       const uint8_t k = KlasaPozycji(it.Typ);
       const bool klasa = k == kTypSND || k == kTypJNG || k == kTypPRO || k == kTypSPO || k == kTypAUD || k == kTypWHI;
-      if (klasa && !Brak(p, it) && UpperAscii(ExtensionOf(it.Adr)) != ".WAV" &&
+      if (klasa && Istnieje(p, it) && UpperAscii(ExtensionOf(it.Adr)) != ".WAV" &&
           !FileExists(p.Dyski(), SideFilePath(it.Adr))) {
         NewDescription(p.SygnalOpis, TodayText(p.Zegar), p.Konfiguracja.Nastawy.Id);
         SygnalType s;
         SetPlaceholder(s, 2);
         s.Adres = it.Adr;
-        p.SygnalOpis.Tyt = it.Tyt;
-        p.SygnalOpis.Wyk = it.Wyk;
+        // Item texts are code page 1250, side files Mazovia.
+        p.SygnalOpis.Tyt = Cp1250ToMazovia(it.Tyt);
+        p.SygnalOpis.Wyk = Cp1250ToMazovia(it.Wyk);
         ZapiszZbiorDat(p, s);
       }
       p.Dlg.StanPostep(n);
@@ -104,7 +111,7 @@ void TestNagranListy(Program& p, bool zReklamami) {
       PozycjaType& it = l[n];
       const uint8_t k = KlasaPozycji(it.Typ);
       const bool klasa = k == kTypSND || k == kTypDJ || (zReklamami && k == kTypREK);
-      if (klasa && it.Ide != kIdePusty && !Brak(p, it)) {
+      if (klasa && it.Ide != kIdePusty && Istnieje(p, it)) {
         const int32_t d = CzasTrwaniaZbioru(p, it.Adr);
         if (d != it.Trw) it.Trw = d;
       }

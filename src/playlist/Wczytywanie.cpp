@@ -125,9 +125,17 @@ void DoklejListe(Program& p) {
   const std::string plik = WybierzListe(p);
   if (plik.empty()) return;
   const int kursor = l.Biezaca;
+  const int nastepna = l.Nastepna;
+  const int liczba = l.Liczba;
   const int blad = CzytajDowolnaListe(p, plik, l.Liczba);
   PoOdczycie(p, plik, blad);
   if (Cp1250UpperText(plik) == Cp1250UpperText(l.Plik) && kursor <= l.Liczba) l.Biezaca = kursor;
+  // The older forms leave no next item; automat must still find one: the
+  // next item stays where it was, or, without one, is the first appended.
+  if (nastepna >= 1 && nastepna <= liczba)
+    l.Nastepna = nastepna;
+  else if ((l.Nastepna < 1 || l.Nastepna > l.Liczba) && l.Liczba > liczba)
+    l.Nastepna = liczba + 1;
 }
 
 }  // namespace pelorix

@@ -17,23 +17,52 @@ uint16_t ErrnoToFileError(bool writing) {
   return static_cast<uint16_t>(KodBleduZbioru(std::error_code(errno, std::generic_category()), writing));
 }
 
+namespace {
+
+// Opens without ever blocking: a FIFO or a device named as a recording or a
+// side file would otherwise hang the program in open() or read(). The kind
+// of file is checked before opening and again on the descriptor; anything
+// but a regular file gives 5, as a folder does.
+int OpenRegular(const fs::path& path, int flags, uint16_t& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    error = ErrnoToFileError(false);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = 5;
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    error = ErrnoToFileError(false);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = 5;
+    return -1;
+  }
+  // O_NONBLOCK stays: regular files ignore it.
+  return fd;
+}
+
+}  // namespace
+
 BinaryFile::~BinaryFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
 uint16_t BinaryFile::Open(const fs::path& path, Mode mode) {
   if (fd_ >= 0) Close();
-  const int fd = ::open(path.c_str(), (mode == ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) return ErrnoToFileError(false);
+  uint16_t error = 0;
+  const int fd = OpenRegular(path, mode == ReadWrite ? O_RDWR : O_RDONLY, error);
+  if (fd < 0) return error;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const uint16_t code = ErrnoToFileError(false);
     ::close(fd);
     return code;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return 5;
   }
   // A file without any write permission is read-only, for every user.
   if (mode == ReadWrite && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
@@ -47,8 +76,9 @@ uint16_t BinaryFile::Open(const fs::path& path, Mode mode) {
 
 uint16_t BinaryFile::OpenToReadAll(const fs::path& path) {
   if (fd_ >= 0) Close();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ErrnoToFileError(false);
+  uint16_t error = 0;
+  const int fd = OpenRegular(path, O_RDONLY, error);
+  if (fd < 0) return error;
   fd_ = fd;
   size_ = 0;
   return 0;

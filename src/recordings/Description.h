@@ -26,6 +26,11 @@ constexpr uint16_t kBladFormatu = 215;
 
 constexpr size_t kMaxTytul = 62;
 
+// WAVE format tags.
+constexpr uint16_t kWavPcm = 1;
+constexpr uint16_t kWavFloat = 3;
+constexpr uint16_t kWavExtensible = 0xFFFE;
+
 struct SygnalType {
   std::string Nazwa;  // the name the recording is listed under; not stored in files
   std::string Adres;  // logical path of the recording file
@@ -44,6 +49,9 @@ struct SygnalType {
   int32_t DaneKon = 0;
   int32_t Pozycja = 0;
   uint16_t Bitrate = 0;  // MPEG kbit/s; 1 for WAV and placeholders
+  // The sampling rate the file really has (CzestProbk follows the playback
+  // rate rule); 0 when not read from a file.
+  uint32_t CzestPliku = 0;
   // Time markers in ms from the start of the recording (Mix: before its
   // end); -1 is "not set".
   int32_t Tot = -1;

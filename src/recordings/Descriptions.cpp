@@ -1,6 +1,7 @@
 #include "recordings/Descriptions.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 
@@ -63,13 +64,23 @@ void ReadMpegDescription(Program& p, int kind, SygnalType& s, bool withTexts) {
     s.Krotnosc = 1;
     s.Kanaly = f.Channels;
     s.Bitrate = f.Bitrate;
+    s.CzestPliku = f.Rate;
     s.DanePocz = 0;
     s.Pozycja = 0;
     int64_t words = Zaokraglij(f.DataBytes / 2.0);
-    if (f.Vbr && f.DurationMs > 0) {
-      // The average bit rate, and the length that plays for the true time at it.
-      s.Bitrate = static_cast<uint16_t>(std::clamp<int64_t>(Zaokraglij(f.DataBytes * 8.0 / f.DurationMs), 1, 65535));
-      words = Zaokraglij(f.DurationMs * double(s.Bitrate) / 16.0);
+    // The length from the file's size stands while it plays within a frame
+    // of the decoded sound; otherwise (a varying bit rate, frames without
+    // padding, a header frame, junk) the length is the one that plays for
+    // the true time at the bit rate, or at the average one when there is none.
+    if (f.Samples >= 0 && f.Rate > 0) {
+      const int64_t frameMs = (f.Layer == 1 ? 384 : f.Layer == 3 && f.Version != 1 ? 576 : 1152) * 1000 / f.Rate;
+      const int64_t formulaMs = s.Bitrate ? Zaokraglij(words * 16.0 / s.Bitrate) : -1;
+      if (formulaMs < 0 || std::llabs(formulaMs - f.DurationMs) > frameMs / 2 || f.Vbr) {
+        if (f.Vbr || s.Bitrate == 0)
+          s.Bitrate = static_cast<uint16_t>(
+              std::clamp<int64_t>(f.DurationMs > 0 ? Zaokraglij(f.DataBytes * 8.0 / f.DurationMs) : 1, 1, 65535));
+        words = Zaokraglij(f.DurationMs * double(s.Bitrate) / 16.0);
+      }
     }
     s.DaneDlug = static_cast<int32_t>(std::min<int64_t>(words, INT32_MAX));
     s.DaneKon = s.DaneDlug;
@@ -84,6 +95,45 @@ void ReadMpegDescription(Program& p, int kind, SygnalType& s, bool withTexts) {
   }
 }
 
+WadyNagrania OcenNagranie(const SygnalType& s) {
+  WadyNagrania w;
+  if (s.Kanaly == 8) {
+    w.Osmiosladowe = true;
+    return w;
+  }
+  if (s.Rodzaj == kRodzajWav) {
+    // What the WAV decoder plays: integer PCM of 8 to 32 bits, floats, and
+    // the extensible header that carries either.
+    const bool pcm = s.FormatWAV == kWavPcm || s.FormatWAV == kWavFloat || s.FormatWAV == kWavExtensible;
+    w.NiePcm = !pcm;
+    if (s.FormatWAV == kWavFloat)
+      w.ZleBity = s.Bity != 32 && s.Bity != 64;
+    else
+      w.ZleBity = s.Bity != 8 && s.Bity != 16 && s.Bity != 24 && s.Bity != 32;
+  }
+  w.ZleKanaly = s.Kanaly != 1 && s.Kanaly != 2;
+  return w;
+}
+
+bool JestNagraniem(const Program& p, const std::string& path) {
+  const std::string ext = UpperExtension(path);
+  // Files of other kinds are not described: a regular file is enough.
+  if (!IsRecordingExtension(ext)) return FileExists(p.Dyski(), path);
+  BinaryFile file;
+  if (OpenRecording(p, path, file, BinaryFile::ReadOnly) != 0) return false;
+  SygnalType s;
+  if (ext == ".WAV") {
+    if (ReadWavDescription(file, s, nullptr) != 0) return false;
+  } else {
+    MpegFormat f;
+    ReadMpegFormat(file, f, false);
+    if (!f.Found) return false;
+    s.Rodzaj = ext == ".MP2" ? kRodzajMp2 : kRodzajMp3;
+    s.Kanaly = f.Channels;
+  }
+  return !OcenNagranie(s).Odmowa();
+}
+
 bool CheckPlayable(Program& p, const std::string& path) {
   SygnalType s;
   SetPlaceholder(s, 1);
@@ -94,22 +144,17 @@ bool CheckPlayable(Program& p, const std::string& path) {
     p.Dlg.PokazBladKod(p.LastIoResult, "", path);
     return false;
   }
-  if (s.Kanaly == 8) {
+  // Only the extensions that ReadDescription reads describe the file.
+  if (!IsRecordingExtension(UpperExtension(path))) s.Rodzaj = kRodzajSig;
+  const WadyNagrania w = OcenNagranie(s);
+  if (w.Osmiosladowe) {
     p.Dlg.PokazInfo(T("Zbiór 8-śladowy"), T("(odtwarzany tylko z katalogu)"));
     return false;
   }
-  bool ok = true;
-  if (UpperExtension(path) == ".WAV") {
-    if (s.FormatWAV != 1) {
-      p.Dlg.PokazBlad(T("Program obsługuje tylko zbiory w formacie PCM"), "");
-      ok = false;
-    }
-    if (s.Bity != 16) {
-      p.Dlg.PokazBlad(T("Program obsługuje tylko zbiory 16 bitowe"), "");
-      ok = false;
-    }
-  }
-  return ok;
+  if (w.NiePcm) p.Dlg.PokazBlad(T("Program obsługuje tylko zbiory w formacie PCM"), "");
+  if (w.ZleBity) p.Dlg.PokazBlad(T("Program obsługuje tylko zbiory 16 bitowe"), "");
+  if (w.ZleKanaly && !w.NiePcm && !w.ZleBity) p.Dlg.PokazBladKod(kBladFormatu, "", path);
+  return !w.Odmowa();
 }
 
 int32_t DurationOfFile(Program& p, const std::string& path) {

@@ -27,6 +27,24 @@ void WriteDescription(Program& p, const SygnalType& s);
 // gives 215.
 void ReadMpegDescription(Program& p, int kind, SygnalType& s, bool withTexts);
 
+// Why a described recording cannot be played; none set when it can. The one
+// rule of the list loader's presence test, the catalog and the engine's
+// decoder: MPEG layers I to III and PCM WAV files (8, 16, 24 or 32 bits,
+// floats, the extensible header), mono or stereo.
+struct WadyNagrania {
+  bool Osmiosladowe = false;  // eight channels: an eight-track recording
+  bool NiePcm = false;        // a WAV format tag that is not PCM
+  bool ZleBity = false;       // a sample size the decoder does not play
+  bool ZleKanaly = false;     // neither mono nor stereo
+  bool Odmowa() const { return Osmiosladowe || NiePcm || ZleBity || ZleKanaly; }
+};
+WadyNagrania OcenNagranie(const SygnalType& s);
+// A regular .WAV, .MP2 or .MP3 file whose format the rule above accepts
+// (a file of another extension: any regular file).
+// Reads only the file's header (no description texts, nothing shown, the
+// shared record untouched); anything that is not a regular file (a FIFO, a
+// device, a folder) is not a recording.
+bool JestNagraniem(const Program& p, const std::string& path);
 // True when the file can be used as a recording; the reason is shown when not.
 bool CheckPlayable(Program& p, const std::string& path);
 // Playing time in ms; 0 when the file does not exist.

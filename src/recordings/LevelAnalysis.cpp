@@ -220,6 +220,12 @@ void MaximizeFile(Program& p, const std::string& path) {
   s.Adres = path;
   s.Nazwa = FileNameOf(path);
   ReadDescription(p, s, true);
+  // The gain is written into 16-bit PCM samples only; other WAV files play
+  // but are not rewritten.
+  if (s.FormatWAV != kWavPcm || s.Bity != 16) {
+    p.Dlg.PokazBlad(T("Program obsługuje tylko zbiory 16 bitowe"), "");
+    return;
+  }
   MaximizeLevel(p, s, s.DanePocz, s.DaneKon);
 }
 

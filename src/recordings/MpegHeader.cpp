@@ -1,6 +1,8 @@
 #include "recordings/MpegHeader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <cstring>
 
 #include "recordings/BinaryFile.h"
@@ -22,9 +24,6 @@ constexpr uint32_t kRates[3] = {44100, 48000, 32000};
 
 // How far into the file the first frame is looked for.
 constexpr int64_t kSyncLimit = 65536;
-// Frames compared at the start to tell a varying bit rate without a header.
-constexpr int kFramesCompared = 8;
-constexpr int64_t kCompareSpan = 2048;
 
 uint32_t Be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
@@ -136,29 +135,120 @@ int64_t Sync(WindowReader& r, int64_t from, int64_t end, Frame& found) {
   return -1;
 }
 
-// Frames in a Xing/Info or VBRI header of the first frame; 0 when none.
-// isInfo tells the CBR "Info" header from the VBR "Xing" one.
-int64_t HeaderFrames(WindowReader& r, int64_t at, const Frame& f, bool& isInfo, bool& present) {
-  isInfo = false;
-  present = false;
-  const int64_t span = std::min<int64_t>(f.Length > 0 ? f.Length : 200, 200);
-  unsigned char buf[200];
+// What the first frame may carry instead of audio: a Xing/Info or VBRI
+// header, and in a Xing header LAME's encoder delay and padding, which a
+// gapless decoder leaves out of the sound.
+struct FirstFrameHeader {
+  bool Present = false;
+  bool Vbr = false;     // "Xing" or "VBRI"; "Info" marks a constant bit rate
+  int64_t Frames = 0;   // audio frames after it, 0 when not given
+  int64_t Bytes = -1;   // bytes of the stream, -1 when not given
+  int64_t Trimmed = 0;  // encoder delay + padding, in samples
+};
+
+FirstFrameHeader ReadFirstFrameHeader(WindowReader& r, int64_t at, const Frame& f) {
+  FirstFrameHeader out;
+  constexpr int64_t kSpan = 256;
+  const int64_t span = std::min<int64_t>(f.Length > 0 ? f.Length : kSpan, kSpan);
+  unsigned char buf[kSpan];
   std::memset(buf, 0, sizeof buf);
   int64_t n = span;
   while (n > 0 && !r.Read(at, buf, static_cast<size_t>(n))) --n;
   for (int64_t i = 4; i + 16 <= n; ++i) {
     if (std::memcmp(buf + i, "Xing", 4) == 0 || std::memcmp(buf + i, "Info", 4) == 0) {
-      present = true;
-      isInfo = buf[i] == 'I';
+      out.Present = true;
+      out.Vbr = buf[i] == 'X';
       const uint32_t flags = Be32(buf + i + 4);
-      return (flags & 1) ? Be32(buf + i + 8) : 0;
+      int64_t lame = i + 8;
+      if (flags & 1) {
+        out.Frames = Be32(buf + lame);
+        lame += 4;
+      }
+      if (flags & 2) {
+        out.Bytes = Be32(buf + lame);
+        lame += 4;
+      }
+      if (flags & 4) lame += 100;
+      if (flags & 8) lame += 4;
+      // The encoder's name (LAME, libavcodec's Lavc/Lavf, GOGO), then its delay
+      // and padding as two 12-bit numbers 21 bytes in.
+      const auto encoder = [&](const char* name) { return std::memcmp(buf + lame, name, 4) == 0; };
+      if (lame + 24 <= n && (encoder("LAME") || encoder("Lavf") || encoder("Lavc") || encoder("GOGO"))) {
+        const unsigned char* d = buf + lame + 21;
+        const int delay = d[0] << 4 | d[1] >> 4;
+        const int padding = (d[1] & 0x0F) << 8 | d[2];
+        out.Trimmed = delay + padding;
+      }
+      return out;
     }
-    if (std::memcmp(buf + i, "VBRI", 4) == 0 && i + 18 <= n) {
-      present = true;
-      return Be32(buf + i + 14);
+    if (std::memcmp(buf + i, "VBRI", 4) == 0) {
+      out.Present = true;
+      out.Vbr = true;
+      return out;
     }
   }
-  return 0;
+  return out;
+}
+
+// The frames of a stream whose first frames all have the bit rate of the
+// first one, from its length: with padding the frames average the exact
+// length, without it (twolame's default) they all have the whole bytes of
+// it. -1 when the bit rate varies, and the frames must be counted.
+int64_t ConstantRateFrames(WindowReader& r, int64_t at, int64_t end, const Frame& first) {
+  // The frames in the first 2 KiB (at least two) tell whether padding is used.
+  constexpr int64_t kSpan = 2048;
+  bool padded = false;
+  int64_t pos = at;
+  unsigned char b[4];
+  for (int i = 0; pos + 4 <= end && (i < 2 || pos + 4 <= at + kSpan); ++i) {
+    if (!r.Read(pos, b, 4)) break;
+    const uint32_t h = Be32(b);
+    const Frame f = ParseFrame(h);
+    if (!SameStream(first, f) || f.Kbps != first.Kbps || f.Length <= 0) return -1;
+    if ((h >> 9) & 1) padded = true;
+    pos += f.Length;
+  }
+  const double exact = first.Layer == 1 ? 12.0 * first.Kbps * 1000 / first.Rate * 4
+                                        : first.Samples / 8.0 * first.Kbps * 1000 / first.Rate;
+  const double length = padded ? exact : std::floor(exact);
+  return std::llround((end - at) / length);
+}
+
+// Counts the whole frames of the stream from its first frame to the end of
+// the data, reading in large blocks; junk and broken frames between them
+// are passed over as a decoder's resync does.
+int64_t CountFrames(BinaryFile& file, WindowReader& r, int64_t at, int64_t end, const Frame& first, bool& varies) {
+  constexpr size_t kBlock = 1 << 16;
+  std::string block(kBlock, '\0');
+  int64_t blockStart = -1, blockSize = 0;
+  auto headerAt = [&](int64_t pos, uint32_t& h) {
+    if (pos < blockStart || pos + 4 > blockStart + blockSize) {
+      const int64_t got = file.ReadSomeAt(pos, block.data(), static_cast<size_t>(std::min<int64_t>(kBlock, end - pos)));
+      if (got < 4) return false;
+      blockStart = pos;
+      blockSize = got;
+    }
+    h = Be32(reinterpret_cast<const unsigned char*>(block.data()) + (pos - blockStart));
+    return true;
+  };
+  int64_t frames = 0;
+  int64_t pos = at;
+  uint32_t h = 0;
+  while (pos + 4 <= end && headerAt(pos, h)) {
+    const Frame f = ParseFrame(h);
+    if (SameStream(first, f) && f.Length > 0) {
+      if (pos + f.Length > end) break;  // a cut last frame is not decoded
+      if (f.Kbps != first.Kbps) varies = true;
+      ++frames;
+      pos += f.Length;
+      continue;
+    }
+    Frame next;
+    const int64_t again = Sync(r, pos + 1, end, next);
+    if (again < 0) break;
+    pos = again;
+  }
+  return frames;
 }
 
 }  // namespace
@@ -182,14 +272,14 @@ void DecodeMpegHeader(uint32_t header, MpegFormat& f) {
     f.Bitrate = kMpeg2[f.Layer == 1 ? 0 : 1][brIndex];
 }
 
-uint16_t ReadMpegFormat(const fs::path& path, MpegFormat& out) {
+uint16_t ReadMpegFormat(const fs::path& path, MpegFormat& out, bool measure) {
   BinaryFile file;
   if (const uint16_t e = file.Open(path, BinaryFile::ReadOnly)) return e;
-  ReadMpegFormat(file, out);
+  ReadMpegFormat(file, out, measure);
   return file.Close();
 }
 
-void ReadMpegFormat(BinaryFile& file, MpegFormat& out) {
+void ReadMpegFormat(BinaryFile& file, MpegFormat& out, bool measure) {
   out = MpegFormat{};
   WindowReader r(file);
   const int64_t start = SkipId3v2(r);
@@ -205,45 +295,27 @@ void ReadMpegFormat(BinaryFile& file, MpegFormat& out) {
   out.FirstFrame = at;
   out.DataBytes = end - at;
 
-  bool isInfo = false, present = false;
-  const int64_t frames = HeaderFrames(r, at, first, isInfo, present);
-  if (present && !isInfo && frames > 0) {
-    out.Vbr = true;
-    out.DurationMs = frames * first.Samples * 1000 / first.Rate;
-  } else if (!present && first.Length > 0) {
-    // No header: compare the bit rates of the first frames, and when they
-    // differ walk every frame to the end.
-    bool varies = false;
-    int64_t pos = at;
-    // Only the frames that lie close to the first one are compared, so a
-    // file with a constant bit rate is told without reading further.
-    for (int i = 0; i < kFramesCompared && pos + 4 <= end && (i < 2 || pos + 4 <= at + kCompareSpan); ++i) {
-      if (!r.Read(pos, b, 4)) break;
-      const Frame f = ParseFrame(Be32(b));
-      if (!SameStream(first, f) || f.Length <= 0) break;
-      if (f.Kbps != first.Kbps) varies = true;
-      pos += f.Length;
+  out.Rate = first.Rate;
+  if (!measure || first.Length <= 0) return;  // free format: no frame lengths to walk
+  const FirstFrameHeader header = ReadFirstFrameHeader(r, at, first);
+  bool varies = false;
+  const int64_t from = header.Present ? at + first.Length : at;
+  int64_t frames = -1;
+  if (header.Vbr && header.Frames > 0) {
+    // The header's count stands when its byte count covers the file: a
+    // file with more behind it (another one joined on) is counted whole.
+    constexpr int64_t kLongestFrame = 2881;
+    if (header.Bytes < 0 || header.Bytes + 2 * kLongestFrame >= end - at) {
+      frames = header.Frames;
+      varies = true;
     }
-    if (varies) {
-      int64_t samples = 0;
-      pos = at;
-      while (pos + 4 <= end) {
-        if (!r.Read(pos, b, 4)) break;
-        const Frame f = ParseFrame(Be32(b));
-        if (SameStream(first, f) && f.Length > 0) {
-          samples += f.Samples;
-          pos += f.Length;
-          continue;
-        }
-        Frame next;
-        const int64_t again = Sync(r, pos + 1, end, next);
-        if (again < 0) break;
-        pos = again;
-      }
-      out.Vbr = true;
-      out.DurationMs = samples * 1000 / first.Rate;
-    }
+  } else if (!header.Vbr) {
+    frames = ConstantRateFrames(r, from, end, first);
   }
+  if (frames < 0) frames = CountFrames(file, r, from, end, first, varies);
+  out.Vbr = varies;
+  out.Samples = std::max<int64_t>(0, frames * first.Samples - header.Trimmed);
+  out.DurationMs = (out.Samples * 1000 + first.Rate / 2) / first.Rate;
 }
 
 }  // namespace pelorix

@@ -1,7 +1,9 @@
 #pragma once
 // The format of an MPEG audio file (layer I, II or III) from its frames:
 // tags at either end are skipped, the first valid frame header is found,
-// and the playing time of files with a varying bit rate is measured.
+// and the true playing time is measured by counting the frames as a
+// decoder finds them (a Xing/Info/VBRI frame carries no sound; LAME's
+// encoder delay and padding are left out, as the decoder leaves them out).
 #include <cstdint>
 #include <filesystem>
 
@@ -19,8 +21,10 @@ struct MpegFormat {
   uint16_t Channels = 0;    // 1 for mono, else 2
   uint16_t Bitrate = 0;     // kbit/s of the first frame, 0 for free format
   int64_t DataBytes = 0;    // from the first frame to the tags at the end
-  bool Vbr = false;         // the bit rate varies (Xing or VBRI header, or frames differ)
-  int64_t DurationMs = 0;   // the true playing time of a VBR file
+  bool Vbr = false;         // the bit rate varies from frame to frame
+  uint32_t Rate = 0;        // the true sampling rate (MPEG-2 and 2.5 rates too)
+  int64_t Samples = -1;     // sample frames a gapless decoder gives; -1 unknown (free format)
+  int64_t DurationMs = 0;   // the true playing time, from Samples
 };
 
 // The fields a header's 32 bits give by themselves: layer from bits 14-15,
@@ -29,9 +33,10 @@ struct MpegFormat {
 void DecodeMpegHeader(uint32_t header, MpegFormat& f);
 
 // Reads the file's format; returns the file-error number of opening it.
-uint16_t ReadMpegFormat(const fs::path& path, MpegFormat& f);
+// Without measuring, only the first frame is found (Samples stays -1).
+uint16_t ReadMpegFormat(const fs::path& path, MpegFormat& f, bool measure = true);
 class BinaryFile;
 // The same on a file opened for reading, which is left open.
-void ReadMpegFormat(BinaryFile& file, MpegFormat& f);
+void ReadMpegFormat(BinaryFile& file, MpegFormat& f, bool measure = true);
 
 }  // namespace pelorix

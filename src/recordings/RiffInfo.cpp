@@ -1,5 +1,6 @@
 #include "recordings/RiffInfo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -148,85 +149,236 @@ uint16_t ReadInfoTags(const fs::path& path, SygnalOpisType& opis) {
   return f.Close();
 }
 
-uint16_t WriteInfoTags(BinaryFile& f, const SygnalOpisType& opis) {
-  if (!IsRiff(f)) return 0;
-  uint32_t dataSize = 0;
-  int64_t dataPos = 0;
-  const bool hasData = FindChunk(f, "data", dataSize, dataPos);
+namespace {
 
-  // Remove the old INFO chunk: as the last chunk it is cut off; with other
-  // chunks after it (the audio data, its format, cue points, tags) it is
-  // renamed JUNK, so that nothing that follows it is lost.
-  int64_t at = 12;
-  unsigned char h[12];
-  while (f.ReadAt(at, h, 8) == 0) {
-    const uint32_t n = Le32(h + 4);
-    if (std::memcmp(h, "LIST", 4) == 0) {
-      if (f.ReadAt(at + 8, h + 8, 4) != 0) break;
-      if (std::memcmp(h + 8, "INFO", 4) == 0) {
-        const int64_t next = at + 8 + Padded(n);
-        if ((hasData && dataPos > at) || next + 8 <= f.Size()) {
-          if (const uint16_t w = f.WriteAt(at, "JUNK", 4)) return w;
-          at += 8 + Padded(n);
-          continue;
-        }
-        if (const uint16_t t = f.Truncate(at)) return t;
-        break;
-      }
-    }
-    at += 8 + Padded(n);
-  }
-  // The new chunk must follow the last one: a chunk that claims bytes past
-  // the end of the file gets the size it really has, and a stub too short
-  // to be a chunk header is dropped.
-  at = 12;
-  while (at < f.Size()) {
-    if (f.Size() - at < 8) {
-      if (const uint16_t t = f.Truncate(at)) return t;
-      break;
-    }
-    if (f.ReadAt(at, h, 8) != 0) break;
-    const uint32_t n = Le32(h + 4);
-    if (at + 8 + n > f.Size()) {
-      unsigned char real[4];
-      PutLe32(real, static_cast<uint32_t>(f.Size() - at - 8));
-      if (const uint16_t w = f.WriteAt(at + 4, real, 4)) return w;
-      break;
-    }
-    at += 8 + Padded(n);
-  }
-  // Every chunk starts at an even position.
-  if (f.Size() % 2 != 0) {
-    const char zero = 0;
-    if (const uint16_t w = f.WriteAt(f.Size(), &zero, 1)) return w;
-  }
+// An INFO list's body (after "INFO") can be kept whole in memory up to this.
+constexpr uint32_t kMaxInfoBody = 16u << 20;
 
-  std::string list;
+// One sub-chunk as it stands in the file, pad byte included.
+struct SubChunk {
+  std::string Id;
+  std::string Raw;    // header, body and pad
+  std::string Value;  // the body up to its first NUL
+  uint32_t Size = 0;
+};
+
+std::vector<SubChunk> SubChunksOf(const std::string& body) {
+  std::vector<SubChunk> out;
+  size_t at = 0;
+  while (at + 8 <= body.size()) {
+    const uint32_t n = Le32(reinterpret_cast<const unsigned char*>(body.data() + at + 4));
+    const size_t whole = 8 + static_cast<size_t>(n) + (n & 1);
+    if (n > body.size() - at - 8) break;  // a cut sub-chunk ends the list
+    SubChunk c;
+    c.Id = body.substr(at, 4);
+    c.Size = n;
+    c.Raw = body.substr(at, std::min(whole, body.size() - at));
+    if (c.Raw.size() < whole) c.Raw += '\0';
+    const std::string_view v(body.data() + at + 8, n);
+    c.Value = std::string(v.substr(0, v.find('\0')));
+    out.push_back(std::move(c));
+    at += whole;
+  }
+  return out;
+}
+
+std::string NewSubChunk(const PoleOpisu& pole, const std::string& text) {
+  const std::string onDisk = MazoviaToCp1250(std::string_view(text).substr(0, pole.Max));
+  unsigned char sub[8];
+  std::memcpy(sub, pole.Tag, 4);
+  PutLe32(sub + 4, static_cast<uint32_t>(onDisk.size() + 1));
+  std::string out(reinterpret_cast<const char*>(sub), 8);
+  out += onDisk;
+  out += '\0';
+  if ((onDisk.size() + 1) % 2 != 0) out += '\0';
+  return out;
+}
+
+// The body of the new INFO list. The old list's sub-chunks keep their
+// places: a tag the program reads is replaced by its field (its own bytes
+// kept when the field is what they read as, so texts outside the Polish
+// letters survive; dropped when the field is now empty); every other
+// sub-chunk (other programs' tags, the standard tags the program keeps
+// only as one-character fields, tags too long to read) is carried as it
+// stands. Fields not there before follow in the program's order.
+std::string NewInfoBody(const std::string& oldBody, const SygnalOpisType& opis) {
+  std::string body;
+  std::vector<const PoleOpisu*> done;
+  std::vector<std::string> carried;
+  auto isDone = [&](const PoleOpisu* p) { return std::find(done.begin(), done.end(), p) != done.end(); };
+  for (const SubChunk& c : SubChunksOf(oldBody)) {
+    // The older whole-second tags gave Int and Mix; the new ones replace them.
+    if (c.Id == "intr" || c.Id == "imix") {
+      if (c.Size <= 100) continue;
+    }
+    const PoleOpisu* pole = FieldOfTag(c.Id, true);
+    if (!pole) {
+      body += c.Raw;
+      carried.push_back(c.Id);
+      continue;
+    }
+    const std::string& text = opis.*(pole->Tekst);
+    if (c.Size > 100 && text.empty()) {
+      body += c.Raw;  // never read, so not the field's: kept
+      continue;
+    }
+    if (isDone(pole) || text.empty()) continue;
+    done.push_back(pole);
+    const bool same = c.Size <= 100 && Cp1250ToMazovia(c.Value).substr(0, pole->Max) == text;
+    body += same ? c.Raw : NewSubChunk(*pole, text);
+  }
   for (const char* tag : kKolejnoscTagow) {
     const PoleOpisu* pole = FieldOfTag(tag, false);
     const std::string& text = opis.*(pole->Tekst);
-    if (text.empty()) continue;
-    const std::string onDisk = MazoviaToCp1250(std::string_view(text).substr(0, pole->Max));
-    unsigned char sub[8];
-    std::memcpy(sub, pole->Tag, 4);
-    PutLe32(sub + 4, static_cast<uint32_t>(onDisk.size() + 1));
-    list.append(reinterpret_cast<const char*>(sub), 8);
-    list += onDisk;
-    list += '\0';
-    if ((onDisk.size() + 1) % 2 != 0) list += '\0';
+    if (text.empty() || isDone(pole)) continue;
+    if (std::find(carried.begin(), carried.end(), std::string(tag)) != carried.end()) continue;
+    body += NewSubChunk(*pole, text);
   }
-  if (!list.empty()) {
-    unsigned char head[12];
-    std::memcpy(head, "LIST", 4);
-    PutLe32(head + 4, static_cast<uint32_t>(list.size() + 4));
-    std::memcpy(head + 8, "INFO", 4);
-    list.insert(0, reinterpret_cast<const char*>(head), 12);
-    if (const uint16_t w = f.WriteAt(f.Size(), list.data(), list.size())) return w;
-  }
+  return body;
+}
+
+std::string ListChunk(const std::string& body) {
+  if (body.empty()) return std::string();
+  unsigned char head[12];
+  std::memcpy(head, "LIST", 4);
+  PutLe32(head + 4, static_cast<uint32_t>(body.size() + 4));
+  std::memcpy(head + 8, "INFO", 4);
+  return std::string(reinterpret_cast<const char*>(head), 12) + body;
+}
+
+uint16_t WriteRiffSize(BinaryFile& f) {
   unsigned char riffSize[4];
   const int64_t total = f.Size() - 8;
   PutLe32(riffSize, total > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<uint32_t>(total));
   return f.WriteAt(4, riffSize, 4);
+}
+
+// The top-level chunks: where each starts and its whole length.
+struct TopChunk {
+  char Id[4];
+  int64_t Pos;
+  int64_t Whole;
+  bool Info;
+};
+
+std::vector<TopChunk> TopChunks(BinaryFile& f) {
+  std::vector<TopChunk> out;
+  int64_t at = 12;
+  unsigned char h[12];
+  while (at + 8 <= f.Size() && f.ReadAt(at, h, 8) == 0) {
+    const uint32_t n = Le32(h + 4);
+    TopChunk c{};
+    std::memcpy(c.Id, h, 4);
+    c.Pos = at;
+    c.Whole = 8 + Padded(n);
+    c.Info = std::memcmp(h, "LIST", 4) == 0 && f.ReadAt(at + 8, h + 8, 4) == 0 && std::memcmp(h + 8, "INFO", 4) == 0;
+    out.push_back(c);
+    at += c.Whole;
+  }
+  return out;
+}
+
+// Moves the new list from `from` down to `to` over JUNK that ends at it,
+// then cuts the file after it. Until its header is written at `to` the
+// copy at `from` is the description; the move never overlaps it.
+uint16_t MoveListDown(BinaryFile& f, const std::string& chunk, int64_t to, int64_t from) {
+  const int64_t whole = static_cast<int64_t>(chunk.size()) + (chunk.size() & 1);
+  if (from - to < whole) return 0;
+  unsigned char junk[8];
+  std::memcpy(junk, "JUNK", 4);
+  PutLe32(junk + 4, static_cast<uint32_t>(from - to - 8));
+  if (const uint16_t w = f.WriteAt(to, junk, 8)) return w;
+  if (const uint16_t w = f.WriteAt(to + 8, chunk.data() + 8, chunk.size() - 8)) return w;
+  if (const uint16_t w = f.WriteAt(to, chunk.data(), 8)) return w;
+  return f.Truncate(to + whole);
+}
+
+}  // namespace
+
+uint16_t WriteInfoTags(BinaryFile& f, const SygnalOpisType& opis) {
+  if (!IsRiff(f)) return 0;
+  std::vector<TopChunk> chunks = TopChunks(f);
+
+  // A stub too short to be a chunk header is dropped, and a last chunk that
+  // claims bytes past the end of the file gets the size it really has, so
+  // that a new chunk can follow it.
+  int64_t end = chunks.empty() ? 12 : chunks.back().Pos + chunks.back().Whole;
+  if (!chunks.empty() && end > f.Size()) {
+    TopChunk& last = chunks.back();
+    unsigned char real[4];
+    PutLe32(real, static_cast<uint32_t>(f.Size() - last.Pos - 8));
+    if (const uint16_t w = f.WriteAt(last.Pos + 4, real, 4)) return w;
+    last.Whole = f.Size() - last.Pos;
+    end = f.Size();
+  }
+  if (end < f.Size()) {
+    if (const uint16_t t = f.Truncate(end)) return t;
+  }
+
+  const TopChunk* old = nullptr;
+  for (const TopChunk& c : chunks)
+    if (c.Info) {
+      old = &c;
+      break;
+    }
+  std::string oldBody;
+  if (old) {
+    const int64_t n = std::min<int64_t>(old->Whole - 12, kMaxInfoBody);
+    oldBody.resize(static_cast<size_t>(std::max<int64_t>(n, 0)));
+    if (!oldBody.empty()) {
+      const int64_t got = f.ReadSomeAt(old->Pos + 12, oldBody.data(), oldBody.size());
+      oldBody.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
+    }
+  }
+  const std::string chunk = ListChunk(NewInfoBody(oldBody, opis));
+
+  // The JUNK run at the end of the file before the old list (when that list
+  // is the last chunk): room the new list may take over.
+  int64_t tail = f.Size();
+  if (old && old->Pos + old->Whole >= f.Size()) {
+    tail = old->Pos;
+    for (auto c = chunks.rbegin(); c != chunks.rend(); ++c) {
+      if (c->Pos >= old->Pos) continue;
+      if (std::memcmp(c->Id, "JUNK", 4) != 0 || c->Pos + c->Whole != tail) break;
+      tail = c->Pos;
+    }
+  }
+
+  // The new list is written whole into space of its own (after the end of
+  // the file, or into the JUNK before the old list); only then is the old
+  // list retired by renaming it JUNK (4 bytes in place). A failure before
+  // that gives the file back its old length: the old description stands.
+  if (!chunk.empty()) {
+    const int64_t whole = static_cast<int64_t>(chunk.size() + (chunk.size() & 1));
+    if (old && old->Pos - tail >= whole && MoveListDown(f, chunk, tail, old->Pos) == 0) return WriteRiffSize(f);
+    const int64_t before = f.Size();
+    int64_t at = before;
+    std::string bytes;
+    if (at % 2 != 0) {
+      bytes += '\0';  // every chunk starts at an even position
+      ++at;
+    }
+    bytes += chunk;
+    if (chunk.size() % 2 != 0) bytes += '\0';
+    if (const uint16_t w = f.WriteAt(before, bytes.data(), bytes.size())) {
+      f.Truncate(before);
+      return w;
+    }
+    if (old) {
+      if (const uint16_t w = f.WriteAt(old->Pos, "JUNK", 4)) return w;
+      // The old list and the JUNK before it now lie just before the new one.
+      if (old->Pos + old->Whole == at || old->Pos + old->Whole + 1 == at)
+        if (const uint16_t m = MoveListDown(f, chunk, tail, at)) return m;
+    }
+    return WriteRiffSize(f);
+  }
+  if (old) {
+    if (const uint16_t w = f.WriteAt(old->Pos, "JUNK", 4)) return w;
+    // Nothing is left to describe: the JUNK at the end of the file goes.
+    if (old->Pos + old->Whole >= f.Size())
+      if (const uint16_t t = f.Truncate(tail)) return t;
+  }
+  return WriteRiffSize(f);
 }
 
 uint16_t WriteInfoTags(const fs::path& path, const SygnalOpisType& opis) {

@@ -63,7 +63,8 @@ std::string DatFileText(const SygnalType& s, const SygnalOpisType& opis) {
   for (const char* key : kWrittenKeys) {
     out += key;
     out += '=';
-    out += copy.*(PoleONazwie(key)->Tekst);
+    // A line break inside a text would end its line early: it becomes a space.
+    for (char c : copy.*(PoleONazwie(key)->Tekst)) out += c == '\r' || c == '\n' ? ' ' : c;
     out += "\r\n";
   }
   return out;

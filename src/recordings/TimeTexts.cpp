@@ -1,5 +1,6 @@
 #include "recordings/TimeTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -138,6 +139,14 @@ int32_t RecordingDuration(const SygnalType& s) {
     return static_cast<int32_t>(Zaokraglij(s.DaneDlug * 16.0 / s.Bitrate));
   }
   if (s.Kanaly == 0 || s.CzestProbk == 0) return 0;
+  // A file that is not 16-bit, or not at a rate the playback rule lists,
+  // plays for its sample frames at its own rate.
+  const uint32_t rate = s.CzestPliku ? s.CzestPliku : s.CzestProbk;
+  if ((s.Bity != 0 && s.Bity != 16) || rate != s.CzestProbk) {
+    const int64_t frameBytes = int64_t{s.Kanaly} * (((s.Bity ? s.Bity : 16) + 7) / 8);
+    const int64_t frames = int64_t{std::max(s.DaneDlug, 0)} * 2 / frameBytes;
+    return static_cast<int32_t>((frames * 1000 + rate / 2) / rate);
+  }
   const double words = static_cast<double>(Zaokraglij(static_cast<double>(s.DaneDlug) / s.Kanaly));
   return static_cast<int32_t>(Zaokraglij(words / s.CzestProbk * 1000.0));
 }

@@ -161,6 +161,7 @@ uint16_t ReadWavDescription(BinaryFile& f, SygnalType& s, SygnalOpisType* texts)
   s.Kanaly = fmt.Channels;
   s.Bity = fmt.Bits;
   SetPlaybackRate(s, fmt.Rate);
+  s.CzestPliku = fmt.Rate;
   s.DanePocz = static_cast<int32_t>(std::min(start / 2, kInt32Max));
   s.DaneDlug = WordsOf(bytes);
   s.DaneKon = static_cast<int32_t>(std::min<int64_t>(int64_t{s.DanePocz} + s.DaneDlug, kInt32Max));
@@ -178,8 +179,13 @@ uint16_t ReadWavDescription(BinaryFile& f, SygnalType& s, SygnalOpisType* texts)
 uint16_t WriteWavDescriptionAt(const fs::path& path, const SygnalType& s, const SygnalOpisType& texts) {
   BinaryFile f;
   if (const uint16_t r = f.Open(path, BinaryFile::ReadWrite)) return r;
+  // The header as it stands, given back when the description cannot be
+  // written: a failed save leaves the file as it was.
+  unsigned char header[44];
+  const bool haveHeader = f.ReadAt(0, header, sizeof header) == 0;
   if (const uint16_t w = WriteHeaderFields(f, s)) return w;
   const uint16_t w = WriteInfoTags(f, texts);
+  if (w != 0 && haveHeader) f.WriteAt(0, header, sizeof header);
   const uint16_t c = f.Close();
   return w ? w : c;
 }

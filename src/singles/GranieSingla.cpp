@@ -37,8 +37,8 @@ void PrzygotujRobocza(Program& p, const Singiel& s) {
   w.Int = 0;
   SygnalType sygnal;
   CzytajOpisNagrania(p, w.Adr, sygnal);
-  w.Tyt = CutTo(p.SygnalOpis.Tyt, pojemnosc::Tyt);
-  w.Wyk = CutTo(p.SygnalOpis.Wyk, pojemnosc::Wyk);
+  w.Tyt = TekstOpisu(p.SygnalOpis.Tyt, pojemnosc::Tyt);
+  w.Wyk = TekstOpisu(p.SygnalOpis.Wyk, pojemnosc::Wyk);
   p.Lista.Robocza = w;
 }
 

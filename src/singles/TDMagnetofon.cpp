@@ -9,6 +9,7 @@
 #include "core/CodePages.h"
 #include "core/Program.h"
 #include "ui/KitControls.h"
+#include "ui/QtOkna.h"
 
 namespace pelorix {
 namespace {
@@ -20,6 +21,7 @@ QString Q(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf
 TDMagnetofon::TDMagnetofon(Program& program, PolaczeniaMagnetofonu polaczenia, const StanZdarzen* events,
                            QWidget* parent)
     : QDialog(parent), program_(program), logika_(program, std::move(polaczenia)), events_(events) {
+  OknoNaWlasnymMiejscu(this);  // it stands at the pointer of the calling window
   setWindowTitle(QStringLiteral("Magnetofon"));
   setFixedSize(330, 92);
   QFont font(QStringLiteral("Liberation Sans"));

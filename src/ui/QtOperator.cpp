@@ -10,6 +10,7 @@
 #include "playlist/TDlgKod.h"
 #include "ui/TDlgKomunikat.h"
 #include "ui/TDlgPodaj.h"
+#include "ui/QtOkna.h"
 #include "ui/TDlgStan.h"
 
 namespace pelorix {
@@ -29,7 +30,11 @@ QtOperator::QtOperator(QWidget* owner)
       progress_(std::make_unique<TDlgStan>(owner)),
       itemCode_(std::make_unique<TDlgKod>(owner)),
       timedDecision_(std::make_unique<TDlgDecyzjaCzas>(owner)),
-      owner_(owner) {}
+      owner_(owner) {
+  UstawUkladOkien();
+  // The emission decision is asked in the middle of the screen.
+  OknoNaSrodkuEkranu(timedDecision_.get());
+}
 
 QtOperator::~QtOperator() = default;
 
@@ -66,7 +71,16 @@ int QtOperator::AskSecret(const std::string& prompt, std::string& text) {
 }
 
 void QtOperator::ShowPlainMessage(const std::string& text) {
-  QMessageBox::warning(owner_, QStringLiteral("Pelorix"), Q(text));
+  QMessageBox::warning(owner_ ? owner_ : WlascicielOkna(nullptr), QStringLiteral("Pelorix"), Q(text));
+}
+
+// A box that is not modal and frees itself when closed: the timers that
+// called it run on while it shows.
+void QtOperator::ShowNotice(const std::string& text) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pelorix"), Q(text), QMessageBox::Ok, owner_);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
 }
 
 void QtOperator::Beep() { QApplication::beep(); }
@@ -86,7 +100,9 @@ std::optional<std::string> QtOperator::ChooseFolder(const std::string& caption, 
   if (!folder.empty() && toNative_) {
     if (auto native = toNative_(folder)) start = QString::fromStdString(*native);
   }
-  const QString chosen = QFileDialog::getExistingDirectory(owner_, Q(caption), start, QFileDialog::ShowDirsOnly);
+  // Over the main window (or the modal window open now).
+  QWidget* over = owner_ ? owner_ : WlascicielOkna(nullptr);
+  const QString chosen = QFileDialog::getExistingDirectory(over, Q(caption), start, QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return std::nullopt;
   if (toLogical_) {
     auto logical = toLogical_(chosen.toStdString());

@@ -28,6 +28,7 @@ class QtOperator : public OperatorPort {
   int AskText(const std::string& prompt, std::string& text) override;
   int AskSecret(const std::string& prompt, std::string& text) override;
   void ShowPlainMessage(const std::string& text) override;
+  void ShowNotice(const std::string& text) override;
   void Beep() override;
   void ProgressShow(const std::string& text, bool interruptButton, bool gauge1, bool gauge2) override;
   void ProgressSetGauge(int gauge, int percent) override;

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 #include "core/Event.h"
 
@@ -72,18 +73,22 @@ TDlgKomunikat::TDlgKomunikat(Rodzaj rodzaj, QWidget* parent) : QDialog(parent), 
   }
   auto* disc = new Znak(colour, sign, this);
   disc->move(11, 11);
-  auto* box = new QFrame(this);
-  box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  box->setGeometry(54, 10, 330, 55);
+  box_ = new QFrame(this);
+  box_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  box_->setGeometry(54, 10, 330, 55);
   line1_ = new QLabel(this);
-  line1_->setGeometry(58, 19, 322, 16);
+  line1_->setGeometry(58, 19, kSzerokoscLinii, 16);
   line1_->setFont(BoxFont(true));
+  line1_->setWordWrap(true);
+  line1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   line2_ = new QLabel(this);
-  line2_->setGeometry(58, 40, 322, 16);
+  line2_->setGeometry(58, 40, kSzerokoscLinii, 16);
   line2_->setFont(BoxFont(true));
-  auto* separator = new QFrame(this);
-  separator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  separator->setGeometry(0, 80, 392, 2);
+  line2_->setWordWrap(true);
+  line2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  separator_ = new QFrame(this);
+  separator_->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  separator_->setGeometry(0, 80, 392, 2);
 
   if (rodzaj == Rodzaj::Decyzja) {
     takWsz_ = Button(this, QStringLiteral("Tak Wsz."), 15, 87);
@@ -105,6 +110,22 @@ TDlgKomunikat::TDlgKomunikat(Rodzaj rodzaj, QWidget* parent) : QDialog(parent), 
 void TDlgKomunikat::UstawLinie(const QString& line1, const QString& line2) {
   line1_->setText(line1);
   line2_->setText(line2);
+  // A line too long for the box wraps, and the box grows by what the
+  // extra rows need; short lines keep the layout as it is.
+  const auto rows = [](QLabel* l) {
+    const QFontMetrics fm(l->font());
+    const int h = fm.boundingRect(QRect(0, 0, kSzerokoscLinii, 10000), Qt::TextWordWrap, l->text()).height();
+    return std::max(16, h);
+  };
+  const int h1 = rows(line1_), h2 = rows(line2_);
+  const int extra = (h1 - 16) + (h2 - 16);
+  line1_->setGeometry(58, 19, kSzerokoscLinii, h1);
+  line2_->setGeometry(58, 40 + (h1 - 16), kSzerokoscLinii, h2);
+  box_->setGeometry(54, 10, 330, 55 + extra);
+  separator_->setGeometry(0, 80 + extra, 392, 2);
+  for (QPushButton* b : {takWsz_, tak_, nie_, opusc_})
+    if (b) b->move(b->x(), 87 + extra);
+  setFixedSize(392, 118 + extra);
 }
 
 void TDlgKomunikat::UstawWariant(int variant) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <array>
 
+class QFrame;
 class QLabel;
 
 namespace pelorix {
@@ -34,7 +35,10 @@ class TDlgKomunikat : public QDialog {
 
  private:
   void Zamknij(int code);
+  static constexpr int kSzerokoscLinii = 322;
   Rodzaj rodzaj_;
+  QFrame* box_;
+  QFrame* separator_;
   QLabel* line1_;
   QLabel* line2_;
   QPushButton* takWsz_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/TDlgStan.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -76,6 +77,8 @@ void TDlgStan::Start(const QString& text, bool interrupt, bool gauge1, bool gaug
 void TDlgStan::UstawProcent(int gauge, int percent) { (gauge == 2 ? gauge2_ : gauge1_)->Ustaw(percent); }
 
 void TDlgStan::Koniec() { hide(); }
+
+void TDlgStan::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 bool TDlgStan::Przerwano() {
   QApplication::processEvents();

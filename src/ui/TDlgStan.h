@@ -25,6 +25,12 @@ class TDlgStan : public QDialog {
   int Procent(int gauge) const;
   QPushButton* Przerwij() const { return interrupt_; }
 
+ protected:
+  // The window has no close box: neither Esc nor the window manager
+  // closes it while the work runs.
+  void reject() override {}
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   QLabel* text_;
   Wskaznik* gauge1_;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/CodePages.h"
+#include "ui/QtOkna.h"
 
 namespace pelorix {
 namespace {
@@ -18,6 +19,7 @@ QString ToQString(const std::string& cp1250) { return QString::fromStdString(Cp1
 TRForm::TRForm(QWidget* parent) : QWidget(parent) {
   UstawCzcionke(QStringLiteral("Liberation Sans"), 11);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  UstawUkladOkien();
 }
 
 void TRForm::UstawRozmiarObrazu(int width, int height) {

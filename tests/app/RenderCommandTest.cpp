@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -112,6 +113,86 @@ TEST(RenderCommand, TheRenderedSoundAgreesWithTheTimelineAndTheFadeFormula) {
   const double steady = Amplitude(w, start["B"] + 3000, 1000);
   EXPECT_GT(steady, 0.2);
   EXPECT_NEAR(20 * std::log10(Amplitude(w, start["B"] + 1010, 1000) / steady), -25.0, 0.6);
+}
+
+// Lists where the air could go silent by mistake: the first item missing,
+// an item crossing midnight (its fade and its end after 00:05), a whisper
+// following a DJ link on player 3, a last DJ link over music. Rendered,
+// the sound has no silence longer than a tick from the first start to the
+// last stop, and every item started has its stop line.
+TEST(RenderCommand, ListsThatCouldFallSilentRenderWithoutDeadAir) {
+  struct Lista {
+    const char* name;
+    std::function<void(EngineFixture&)> build;
+  };
+  const Lista lists[] = {
+      {"first item missing",
+       [](EngineFixture& f) {
+         f.Add(kTypSND, Hms(10, 0, 0), 3000, 500, "X");
+         std::filesystem::remove(f.Dir / "X.WAV");
+         f.Add(kTypSND, Hms(10, 0, 3), 3000, 1000, "A");
+         f.Add(kTypSND, Hms(10, 0, 6), 3000, 750, "B");
+       }},
+      {"crossing midnight",
+       [](EngineFixture& f) {
+         PozycjaType& a = f.Add(kTypSND, Hms(23, 59, 50), 340'000, 500, "A");
+         a.NwK = 330'000;
+         a.FOu = 320'000;
+         f.Add(kTypSND, Hms(0, 5, 20), 3000, 1000, "B");
+       }},
+      {"DJ then whisper on player 3",
+       [](EngineFixture& f) {
+         f.Add(kTypSND, Hms(10, 0, 0), 10'000, 500, "A");
+         f.Add(kTypDJ, Hms(10, 0, 2), 4000, 1000, "D");
+         f.Add(kTypWHI, Hms(10, 0, 4), 2000, 1500, "W");
+         f.Add(kTypSND, Hms(10, 0, 10), 2000, 750, "B");
+       }},
+      {"last DJ link over music",
+       [](EngineFixture& f) {
+         PozycjaType& a = f.Add(kTypSND, Hms(10, 0, 0), 8000, 500, "A");
+         a.NwK = 6000;
+         a.FOu = 5000;
+         PozycjaType& d = f.Add(kTypDJ, Hms(10, 0, 2), 2000, 1000, "D");
+         d.Kac = -1000;
+         d.KFI = 500;
+         d.KFO = 1500;
+       }},
+  };
+  for (const Lista& lista : lists) {
+    SCOPED_TRACE(lista.name);
+    EngineFixture f;
+    f.StartWith("");
+    lista.build(f);
+    WriteBytes(f.Dir / "LISTA.MIX", TekstListyMix(f.Prog));
+    ASSERT_EQ(Pelorix(f.Dir, "render LISTA.MIX -o OUT.WAV --timeline TL.TXT"), 0) << ReadBytes(f.Dir / "err.txt");
+    std::istringstream tl(ReadBytes(f.Dir / "TL.TXT"));
+    std::string line;
+    std::getline(tl, line);
+    std::map<std::string, int> open;
+    int64_t first = -1, last = -1;
+    while (std::getline(tl, line)) {
+      std::vector<std::string> c;
+      std::istringstream ls(line);
+      for (std::string x; std::getline(ls, x, '\t');) c.push_back(x);
+      if (c.size() < 8 || (c[3] != "start" && c[3] != "stop")) continue;
+      const std::string key = c[4] + "/" + c[7];
+      open[key] += c[3] == "start" ? 1 : -1;
+      if (first < 0) first = std::stoll(c[0]);
+      last = std::max<int64_t>(last, std::stoll(c[0]));
+    }
+    for (const auto& [key, n] : open) EXPECT_EQ(n, 0) << "start and stop lines of " << key;
+    ASSERT_GE(first, 0);
+    const Wav w = ReadWav(f.Dir / "OUT.WAV");
+    int64_t run = 0, longest = 0, at = 0;
+    for (int64_t i = first * w.rate / 1000; i < (last - 5) * w.rate / 1000; ++i) {
+      run = std::abs(w.data[static_cast<size_t>(i * w.channels)]) < 33 ? run + 1 : 0;
+      if (run > longest) {
+        longest = run;
+        at = i;
+      }
+    }
+    EXPECT_LE(longest * 1000 / w.rate, 50) << "silence ending at " << at * 1000 / w.rate << " ms";
+  }
 }
 
 TEST(RenderCommand, BadArgumentsAndMissingLists) {

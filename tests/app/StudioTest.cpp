@@ -121,7 +121,7 @@ TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
     EXPECT_FALSE(b->Stan);
     // The press is the button's command.
     ASSERT_EQ(k.Operacje.count(command), 0u);
-    k.Operacje[command] = [&taken, command] { taken.push_back(command); };
+    k.Operacje[command] = [&taken, c = command] { taken.push_back(c); };
     press(*b);
     k.Operacje.erase(command);
   }

@@ -74,7 +74,11 @@ TEST(PlayCommand, PlaysOnTheSoundServerAndListsDevices) {
   EXPECT_NE(list.Out.find("  0  Default output"), std::string::npos) << list.Out;
   EXPECT_NE(list.Out.find("Input devices"), std::string::npos);
   // Each device with its host API, channels and default rate.
-  EXPECT_TRUE(std::regex_search(list.Out, std::regex(R"(\n  0  Default output \(.*\)  \[.+, \d+ channels?, \d+ Hz\]\n)")))
+  EXPECT_TRUE(std::regex_search(
+      list.Out, std::regex(R"(\n  0  Default output \(.*\)  \[.+, \d+ channels?, \d+ Hz, latency \d+ ms\]\n)")))
+      << list.Out;
+  // The latency the sound system reports for a stream on it.
+  EXPECT_TRUE(std::regex_search(list.Out, std::regex(R"(\nDefault output stream: latency \d+\.\d ms as reported)")))
       << list.Out;
 
   ASSERT_TRUE(test::WriteWav16(dir / "tone.wav", 44100, 1, test::SineSamples(44100 * 3, 1, 44100, 1000, 0.3)));

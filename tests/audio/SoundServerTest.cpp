@@ -16,7 +16,11 @@
 #include <thread>
 
 #include "audio/AudioFixtures.h"
+#include "core/StartUp.h"
+#include "playlist/PlaylistFixture.h"
+#include "playlist/Silnik.h"
 #include "audio/DSMixer.h"
+#include "audio/Outputs.h"
 #include "audio/PortAudioBackend.h"
 #include "audio/SoundInput.h"
 #include "support/ScriptedOperator.h"
@@ -182,6 +186,135 @@ TEST(SoundServer, InputDeliversBlocksFromTheDefaultSource) {
   EXPECT_TRUE(closed);
   EXPECT_GE(blocks, 6);  // 186 ms blocks once capture runs
   EXPECT_GE(loud, 3);
+}
+
+// Amplitude of hz in the left channel of 10 ms of 44.1 kHz stereo from frame on.
+double Amplitude(const std::vector<int16_t>& pcm, size_t frame, double hz) {
+  double re = 0, im = 0;
+  for (size_t i = 0; i < 441; ++i) {
+    const double v = pcm[2 * (frame + i)] / 32768.0;
+    const double a = 2 * M_PI * hz * static_cast<double>(i) / 44100;
+    re += v * std::cos(a);
+    im += v * std::sin(a);
+  }
+  return 2 * std::sqrt(re * re + im * im) / 441;
+}
+
+// The automat on the real server: timed starts heard where the plan puts
+// them, relative to the first item, and the sound without a break at the
+// stated output latency.
+TEST(SoundServer, TimedStartsAreHeardAtTheirPlannedTimesWithoutUnderruns) {
+  if (const char* why = std::getenv("PELORIX_PULSE_UNAVAILABLE")) GTEST_SKIP() << "sound server: " << why;
+  const char* sink = std::getenv("PELORIX_PULSE_SINK");
+  if (!sink) GTEST_SKIP() << "no PulseAudio server for this run (scripts/test starts one through scripts/with-pulseaudio)";
+  SinkLock lock;
+
+  test::TempDir dir;
+  test::WriteBytes(dir / "PELORIX.INI", "[Nazwa programu]\r\nNazwa=Pelorix\r\n[Emisja MIX]\r\nKanal1=0\r\nKanal2=0\r\n"
+                                        "Kanal3=0\r\nKanal4=0\r\nKanalPFL=0\r\n");
+  RealTimeLoop loop;
+  test::ScriptedOperator op;
+  Program prog(loop, op);
+  StartProgram(prog, dir.Path(), {});
+  PortAudioBackend backend;
+  ASSERT_TRUE(backend.Available()) << backend.InitError();
+  Silnik s(prog, backend);
+  s.UtworzWyjscia();
+  EXPECT_TRUE(op.Shown.empty()) << op.Shown.front();
+
+  struct Plan {
+    const char* ide;
+    int32_t emi, trw;
+    double hz;
+  };
+  const Plan plan[] = {{"A", 0, 2000, 1000}, {"B", 1537, 2500, 1500}, {"C", 3311, 2000, 2500}, {"D", 4789, 1500, 3000}};
+  Playlista& l = prog.Lista;
+  for (const Plan& p : plan) {
+    const std::string name = std::string(p.ide) + ".WAV";
+    ASSERT_TRUE(test::WriteWav16(dir / name, 44100, 1, test::SineSamples(int64_t{p.trw} * 441 / 10, 1, 44100, p.hz, 0.5)));
+    PozycjaType it = test::Item(kTypSND, test::Hms(12, 0, 0) + p.emi, p.trw, p.ide);
+    it.Adr = prog.KatalogProgramu + "\\" + name;
+    l[++l.Liczba] = it;
+  }
+  l.Biezaca = l.Nastepna = 1;
+
+  const auto raw = (dir / "sink.raw").string();
+  Recorder rec(sink, raw);
+  ASSERT_TRUE(rec.Running());
+  // Until parec records (it connects slowly on a busy machine).
+  for (int i = 0; i < 100 && (!std::filesystem::exists(raw) || std::filesystem::file_size(raw) < 44100 * 4 / 5); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  s.WlaczTimery(true);
+  s.PrzelaczAutomat();
+  s.Play();
+  Timer end(loop, 8000, [&] { loop.Quit(); });
+  loop.Run();
+  EXPECT_EQ(backend.OutputUnderflows(), 0);
+  s.WlaczTimery(false);
+  s.ZatrzymajWszystko();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  rec.Stop();
+
+  const std::string bytes = test::ReadBytes(raw);
+  const size_t frames = bytes.size() / 4;
+  std::vector<int16_t> pcm(frames * 2);
+  std::memcpy(pcm.data(), bytes.data(), frames * 4);
+  // Where each tone first reaches half of its level, in ms of the
+  // recording: a 10 ms window reaches half when the start is at its middle.
+  std::vector<double> onset;
+  for (const Plan& p : plan) {
+    double at = -1;
+    for (size_t f = 0; f + 441 < frames; f += 22)
+      if (Amplitude(pcm, f, p.hz) >= 0.25) {
+        at = (static_cast<double>(f) + 220.5) / 44.1;
+        break;
+      }
+    ASSERT_GE(at, 0) << p.ide << " was not heard";
+    onset.push_back(at);
+  }
+  // Against the plan: the first start (on the operator's command) sets the
+  // clock going, the others start by time.
+  for (size_t k = 1; k < onset.size(); ++k) {
+    std::printf("%s heard %.1f ms after A, planned %d ms\n", plan[k].ide, onset[k] - onset[0], plan[k].emi);
+    EXPECT_NEAR(onset[k] - onset[0], plan[k].emi, 50.0) << plan[k].ide;
+  }
+  // No break in the sound from A to the end of D.
+  for (size_t f = static_cast<size_t>((onset[0] + 20) * 44.1); f + 441 < static_cast<size_t>((onset[3] + 1450) * 44.1);
+       f += 441) {
+    double e = 0;
+    for (size_t i = 0; i < 441; ++i) e += std::pow(pcm[2 * (f + i)] / 32768.0, 2);
+    ASSERT_GT(10 * std::log10(e / 441 + 1e-20), -40.0) << "a break at " << f / 44.1 << " ms";
+  }
+}
+
+// "KartaZerujJest": every start on a player opens its stream anew, though
+// the other outputs hold the same device open.
+TEST(SoundServer, KartaZerujJestOpensThePlayersStreamAnew) {
+  if (const char* why = std::getenv("PELORIX_PULSE_UNAVAILABLE")) GTEST_SKIP() << "sound server: " << why;
+  if (!std::getenv("PELORIX_PULSE_SINK"))
+    GTEST_SKIP() << "no PulseAudio server for this run (scripts/test starts one through scripts/with-pulseaudio)";
+  SinkLock lock;
+  test::TempDir dir;
+  ASSERT_TRUE(test::WriteWav16(dir / "tone.wav", 44100, 1, test::SineSamples(44100, 1, 44100, 1000, 0.3)));
+  RealTimeLoop loop;
+  PortAudioBackend backend;
+  ASSERT_TRUE(backend.Available());
+  for (const bool zeruj : {false, true}) {
+    EmisjaMix e;
+    for (int& k : e.Kanal) k = 0;
+    e.KanalPFL = 0;
+    e.KartaZerujJest = zeruj;
+    Wyjscia out(loop, backend);
+    out.CreateOutputs(e);
+    const int before = backend.StreamsOpened();
+    EXPECT_TRUE(out.OpenDevices().empty());
+    EXPECT_EQ(backend.StreamsOpened() - before, 1) << "one shared stream for the one device";
+    out.StartOnOutput(1, (dir / "tone.wav").string(), 0, -600);
+    out.StartOnOutput(1, (dir / "tone.wav").string(), 0, -600);
+    EXPECT_EQ(backend.StreamsOpened() - before, zeruj ? 3 : 1) << zeruj;
+    EXPECT_EQ(out.Kanal(1).Playing, 1);
+    out.Kanal(1).Stop();
+  }
 }
 
 }  // namespace

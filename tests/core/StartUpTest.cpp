@@ -87,12 +87,24 @@ TEST(StartUp, DriveRootLosesItsBackslash) {
   EXPECT_NE(ReadBytes(f.Prog.Log.File()).find("Katalog pocz\xB9tkowy: C:\r\n"), std::string::npos);
 }
 
-TEST(StartUp, WorkingFolderOutsideEveryDriveFallsBackToTheDefaultMap) {
+TEST(StartUp, WorkingFolderOutsideEveryDriveKeepsTheStationsMap) {
   ProgramFixture f;
-  f.StartWith("[System]\r\nDyskC=/nie/ma/takiego/katalogu\r\n[Emisja MIX]\r\nPoziom0=-5\r\n");
-  EXPECT_EQ(f.Prog.Dyski().Folder('C'), "/");
+  const std::string siec = (f.Dir / "siec").string();
+  f.StartWith("[System]\r\nDyskC=/nie/ma/takiego/katalogu\r\nDyskD=" + siec +
+              "\r\n[Emisja MIX]\r\nPoziom0=-5\r\n");
+  // The map stays; the folder gets the first free drive for this run.
+  EXPECT_EQ(f.Prog.Dyski().Folder('C'), "/nie/ma/takiego/katalogu");
+  EXPECT_EQ(f.Prog.Dyski().Folder('D'), siec);
+  EXPECT_EQ(f.Prog.Dyski().Folder('E'), "/");
+  EXPECT_EQ(f.Prog.KatalogProgramu.rfind("E:\\", 0), 0u) << f.Prog.KatalogProgramu;
   EXPECT_EQ(f.Prog.Konfiguracja.Emisja.Poziom0, -5);
   EXPECT_NE(ReadBytes(f.Prog.Log.File()).find("poza dyskami"), std::string::npos);
+  // A rewrite keeps the station's drives and leaves the run's own out.
+  ASSERT_FALSE(f.Prog.Konfiguracja.Rewrite(f.Dir / "NOWY.INI", f.Prog.Foldery()));
+  const std::string file = ReadBytes(f.Dir / "NOWY.INI");
+  EXPECT_NE(file.find("\r\nDyskC=/nie/ma/takiego/katalogu\r\n"), std::string::npos);
+  EXPECT_NE(file.find("\r\nDyskD=" + siec + "\r\n"), std::string::npos);
+  EXPECT_EQ(file.find("DyskE="), std::string::npos);
 }
 
 }  // namespace

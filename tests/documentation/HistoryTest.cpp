@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "core/Program.h"
 #include "documentation/Historia.h"
+#include "core/CodePages.h"
+#include "support/FullDisk.h"
 #include "support/ProgramFixture.h"
 
 namespace pelorix {
@@ -11,9 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadBytes;
+using test::WriteBytes;
 
 struct History : ::testing::Test, test::ProgramFixture {
+  std::ostringstream Errors;
   History() {
+    Prog.Log.SetErrorStream(Errors);
     Start();
     Prog.Konfiguracja.Emisja.KatHST = Logical("HST");
     fs::create_directories(Dir / "HST");
@@ -59,10 +65,65 @@ TEST_F(History, FileNameAndLines) {
   EXPECT_EQ(ReadBytes(Dir / "HST" / "26_12_14.HST"), "x\r\n");
   EXPECT_EQ(Prog.Hist.Dzien, 14);
 
-  // A missing folder: nothing written, nothing reported.
+  // A missing folder: nothing written, nothing shown to the operator.
   Prog.Konfiguracja.Emisja.KatHST = Logical("NONE");
   DopiszHistorie(Prog, "y");
   EXPECT_TRUE(Operator.Shown.empty());
+}
+
+// Count the occurrences of a text.
+size_t Count(const std::string& in, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(History, LinesLostToAFullDiskAreReportedOnceAndCountedAtTheReturn) {
+  test::FullDisk disk;
+  Prog.Konfiguracja.System.Dyski.Set('H', disk.Path().string());
+  Prog.Konfiguracja.Emisja.KatHST = "H:";
+  // Nothing written before: a file's last block would still take a short
+  // line on a full disk.
+  disk.Fill();
+  for (int i = 0; i < 3; ++i) DopiszHistorie(Prog, "utracony");
+  const std::string during = Errors.str();
+  disk.Empty();
+  DopiszHistorie(Prog, "po");
+
+  EXPECT_EQ(ReadBytes(disk / "26_12_13.HST"), "po\r\n");
+  // The first failure, with its cause, and nothing more while it lasts.
+  EXPECT_EQ(Count(during, "Nie można zapisać historii H:\\26_12_13.HST"), 1u) << during;
+  EXPECT_NE(during.find(std::error_code(disk.WriteError(), std::generic_category()).message()), std::string::npos)
+      << during;
+  // The return to normal, with the number of lines lost, on standard error
+  // and in the event log.
+  const std::string back = "Zapis historii H:\\26_12_13.HST przywrócony; utracono wierszy: 3";
+  EXPECT_EQ(Count(Errors.str(), back), 1u) << Errors.str();
+  const std::string log = Cp1250ToUtf8(ReadBytes(Prog.Log.File()));
+  EXPECT_EQ(Count(log, back), 1u) << log;
+  // On a real full disk the log lies elsewhere and takes the failure too.
+  if (disk.Real()) {
+    EXPECT_EQ(Count(log, "Nie można zapisać historii"), 1u) << log;
+  }
+}
+
+TEST_F(History, EventLogLinesLostAreCountedWhenTheLogIsWrittenAgain) {
+  const fs::path file = Prog.Log.File();
+  const std::string kept = ReadBytes(file);
+  fs::remove(file);
+  fs::create_symlink("/dev/full", file);  // every write: no space left
+  Prog.Log.ZapiszLog("a");
+  Prog.Log.ZapiszLog("b");
+  EXPECT_EQ(Count(Errors.str(), "Nie można zapisać dziennika zdarzeń"), 1u) << Errors.str();
+  EXPECT_NE(Errors.str().find("No space left on device"), std::string::npos) << Errors.str();
+  EXPECT_EQ(Prog.Log.LostLines(), 2);
+  fs::remove(file);
+  WriteBytes(file, kept);
+  Prog.Log.ZapiszLog("c");
+  const std::string log = Cp1250ToUtf8(ReadBytes(file));
+  EXPECT_NE(log.find("->  c\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("->  Zapis dziennika zdarzeń przywrócony; utracono wierszy: 2\r\n"), std::string::npos) << log;
+  EXPECT_EQ(Prog.Log.LostLines(), 0);
 }
 
 TEST_F(History, PlayedAndLongEnough) {

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QTimer>
 #include <filesystem>
 
 #include "core/CodePages.h"
 #include "library/TKatalog.h"
+#include "ui/QtOperator.h"
+#include "ui/TDlgKomunikat.h"
+#include "ui/TDlgStan.h"
+#include "support/OutputFolder.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
+#include "support/Zrzuty.h"
 #include "ui/QtKlawisze.h"
 
 namespace pelorix {
@@ -163,7 +170,7 @@ TEST_F(TKatalogFixture, LetterJumpsToFilesOnlyAndMouseSelects) {
   EXPECT_FALSE(win->Logika().Wpisy()[2].Zaznaczony);
   EXPECT_FALSE(Has(TKatalog::kStatus.Wciety(2), kCzerwony));
   // A picture of the window for anyone to look at, in the build folder.
-  win->Obraz().save(QStringLiteral("katalog.png"));
+  test::SaveScreenshot(win->Obraz(), "katalog.png");
   EXPECT_TRUE(win->Mysz(1, 100, TKatalog::RamkaWiersza(3).Top + 5));
   EXPECT_TRUE(win->Wybrano());
   const KatStan out = win->Zamknij();
@@ -256,6 +263,134 @@ TEST_F(TKatalogFixture, ChoosingThroughTheOperatorPortIsModalAndRemembered) {
   });
   EXPECT_FALSE(win->WybierzZbior(rec).has_value());
   EXPECT_EQ(f.Prog.Konfiguracja.Katalogi.Tryb, 3);  // the mode is kept on closing
+}
+
+// The text pixels of grid columns [from, to) on page row k, inside the
+// cursor frame's edges.
+Prostokat RowArea(int k, float from, float to) {
+  const Prostokat r = TKatalog::RamkaWiersza(k);
+  return {SiatkaX(from), r.Top + 2, SiatkaX(to) - 1, r.Bottom - 2};
+}
+
+TEST_F(TKatalogFixture, DescriptionMarksStayReadableAndScreenshotsOfTheFourModes) {
+  Files("m", 3);
+  KatStan r = Request("C:\\M");
+  r.Opis = [](const std::string& path) -> std::string {
+    if (path.find("F01") != std::string::npos) return T("| >>> Brak DATY ważności <<<");
+    if (path.find("F02") != std::string::npos) return "|Stara audycja";
+    return "Audycja";
+  };
+  f.Prog.Konfiguracja.Katalogi.Tryb = 3;
+  win->Otworz(r);
+  ASSERT_EQ(win->Logika().Tryb(), 3);
+  // Rows: "..", F01, F02, F03. The marked texts keep their black on a
+  // light ground of their own; an unmarked one is white shadow text.
+  const auto readableBlack = [&](int k) {
+    const Prostokat area = RowArea(k, 17.5f, 44.5f);
+    int ground = 0, ink = 0;
+    for (int y = area.Top; y <= area.Bottom; ++y)
+      for (int x = area.Left; x <= area.Right; ++x) {
+        if (At(x, y) == kTloPrzycisku) ++ground;
+        // black ink with the light ground beside it
+        if (At(x, y) == kCzarny && x > area.Left && At(x - 1, y) == kTloPrzycisku) ++ink;
+      }
+    return ground > 100 && ink > 10;
+  };
+  EXPECT_TRUE(readableBlack(2));
+  EXPECT_TRUE(readableBlack(3));
+  EXPECT_FALSE(Has(RowArea(4, 17.5f, 44.5f), kTloPrzycisku));
+  EXPECT_TRUE(Has(RowArea(4, 17.5f, 44.5f), kBialy));
+
+  for (int mode = 1; mode <= 4; ++mode) {
+    f.Prog.Konfiguracja.Katalogi.Tryb = mode;
+    win->Otworz(r);
+    EXPECT_EQ(win->Logika().Tryb(), mode);
+    EXPECT_TRUE(test::SaveScreenshot(win->Obraz(), "katalog-tryb" + std::to_string(mode) + ".png"));
+  }
+}
+
+TEST_F(TKatalogFixture, ParentFolderShowsNoDate) {
+  Files("m/sub", 1);
+  for (int mode : {2, 3}) {
+    SCOPED_TRACE(mode);
+    f.Prog.Konfiguracja.Katalogi.Tryb = mode;
+    win->Otworz(Request("C:\\M"));
+    ASSERT_EQ(win->Logika().Wpisy()[0].Nazwa, "..");
+    ASSERT_EQ(win->Logika().Wpisy()[1].Nazwa, "sub");
+    const float date = mode == 2 ? 36.5f : 44.5f;
+    // "sub" shows its date in yellow; ".." shows none.
+    EXPECT_FALSE(Has(RowArea(1, date, 52.5f), kZolty));
+    EXPECT_TRUE(Has(RowArea(2, date, 52.5f), kZolty));
+  }
+}
+
+// A click as the window system gives it: to the button's top-level window,
+// which delivers it only when no modal window blocks that window.
+void ClickThroughItsWindow(QWidget* button) {
+  QWidget* top = button->window();
+  ASSERT_NE(top->windowHandle(), nullptr);
+  const QPointF at = button->mapTo(top, button->rect().center());
+  const QPointF global = button->mapToGlobal(button->rect().center());
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(top->windowHandle(), &press);
+  QApplication::sendEvent(top->windowHandle(), &release);
+}
+
+TEST(TKatalogModal, PrzerwijStopsAnUpdateStartedInTheModalCatalog) {
+  test::QtApp();
+  test::TempDir dir;
+  SimulatedClock clock{test::TestMorning()};
+  QtOperator op;
+  Program prog{clock, op};
+  // C:\M is local and empty; its network counterpart H:\M holds a large
+  // recording and a small one.
+  WriteBytes(dir / "PELORIX.INI", "[Nazwa programu]\r\nNazwa=Pelorix\r\n[System]\r\nDyskC=" + dir.Path().string() +
+                                      "\r\nDyskH=" + (dir / "h").string() + "\r\n");
+  std::filesystem::create_directories(dir / "m");
+  WriteBytes(dir / "h" / "m" / "A.MP2", "");
+  std::filesystem::resize_file(dir / "h" / "m" / "A.MP2", 48u << 20);
+  WriteBytes(dir / "h" / "m" / "B.MP2", "small");
+  StartProgram(prog, dir.Path(), {});
+  StanZdarzen events;
+  TKatalog win(prog, events);
+  win.WypelnijZadania({});
+  KatStan request = win.Zadania().Nagrania;
+  request.Folder = "C:\\M";
+
+  bool asked = false, clicked = false, partial = false;
+  QTimer operatorHand;  // answers the boxes and presses "Przerwij" once the copy is under way
+  operatorHand.setInterval(2);
+  QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<TDlgKomunikat*>(QApplication::activeModalWidget())) {
+      if (box->Linia1() == QStringLiteral("Czy przerwać aktualizowanie ?")) asked = true;
+      box->Przycisk(kKodTak)->click();
+      return;
+    }
+    TDlgStan& progress = op.Stan();
+    if (!clicked && progress.isVisible() && progress.Procent(1) >= 2) {
+      clicked = true;
+      partial = !std::filesystem::is_empty(dir / "m");
+      ClickThroughItsWindow(progress.Przerwij());
+    }
+  });
+  operatorHand.start();
+  QTimer::singleShot(0, [&] {
+    // "~Akt." (Ctrl+A) runs the whole update; then Esc leaves the catalog.
+    QKeyEvent akt(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(&win, &akt);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&win, &esc);
+  });
+  win.PokazKatalog(request);
+  operatorHand.stop();
+
+  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(partial);  // the copy had written part of the file when stopped
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(op.Stan().isVisible());
+  // No half file under the final name nor beside it, and nothing more copied.
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "m"));
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "core/CyklProgramu.h"
 #include "playlist/Silnik.h"
 #include "mainwindow/TPelo.h"
+#include "support/OutputFolder.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
+#include "support/Zrzuty.h"
 
 namespace pelorix {
 namespace {
@@ -121,7 +123,7 @@ TEST_F(TPeloFixture, ScreenshotsOfTheFourScreenModes) {
     w->TikWyswietlacza();
     const QImage shot = w->grab().toImage();
     EXPECT_EQ(shot.width(), 1030);
-    EXPECT_TRUE(shot.save(QString::fromLatin1("pelorix-%1.png").arg(QString::fromLatin1(names[mode]))));
+    EXPECT_TRUE(test::SaveScreenshot(shot, std::string("pelorix-") + names[mode] + ".png"));
   }
   // In the long mode the playlist covers the lower panel with 12 rows.
   w->Konsole().UstawTryb(kEkranDluga);

@@ -175,6 +175,52 @@ TEST_F(Editing, Delete) {
   EXPECT_EQ(L().Biezaca, 0);
 }
 
+// Editing while the list plays must leave every index on the item it meant.
+TEST_F(Editing, UnderAPlayingListKeepsTimesAndIndicesTrue) {
+  // The first item deleted before a commercial: the commercial takes its
+  // time (there is no item before it to end at).
+  Set({Item(kTypSND, Hms(10, 0, 0), 60'000, "A"), Item(kTypREK, Hms(10, 1, 0), 30'000, "R")});
+  UsunPozycje(Prog);
+  EXPECT_EQ(Times(), (std::vector<int32_t>{Hms(10, 0, 0)}));
+
+  // The item player 3 plays cannot be deleted (nor changed), whatever
+  // players 1 and 2 do.
+  Set({Item(kTypSND, Hms(10, 0, 0), 60'000, "A"), Item(kTypDJ, Hms(10, 0, 30), 10'000, "D"),
+       Item(kTypSND, Hms(10, 0, 57), 60'000, "B")});
+  L().Odtwarzacz[3].PozycjaListy = 2;
+  L().NaAntenie[3] = true;
+  L().Nastepna = 3;
+  L().Biezaca = 2;
+  UsunPozycje(Prog);
+  EXPECT_EQ(L().Liczba, 3);
+  EXPECT_EQ(Operator.Shown.back(), "Informacja: Nie można usunąć elementu - obecnie odtwarzany");
+  ZmienPozycje(Prog);
+  EXPECT_EQ(Operator.Shown.back(), "Informacja: Nie można zmienić elementu - obecnie odtwarzany");
+  L().NaAntenie[3] = false;
+  L().Odtwarzacz[3].PozycjaListy = 0;
+
+  // A recording inserted right after the item on air is the next one; one
+  // inserted before another sound item waiting in between is not.
+  struct Case {
+    int cursor, nastepna, expected;
+  };
+  for (const Case c : {Case{1, 2, 2}, Case{1, 3, 2}, Case{2, 3, 3}, Case{1, 4, 5}}) {
+    Set({Item(kTypSND, Hms(10, 0, 0), 60'000, "A"), Item(kTypINF, Hms(10, 0, 57), 0, "I"),
+         Item(kTypSND, Hms(10, 0, 57), 60'000, "B"), Item(kTypSND, Hms(10, 1, 57), 60'000, "C")});
+    if (c.nastepna == 4) L()[2].Typ = kTypSND;  // a sound item between: the marked next one stays
+    L().Odtwarzacz[1].PozycjaListy = 1;
+    L().NaAntenie[1] = true;
+    L().Nastepna = c.nastepna;
+    L().Biezaca = c.cursor;
+    Operator.Files.push_back(Cp1250ToUtf8(Wav("NEW.WAV", 30'000)));
+    WstawNagranie(Prog, false);
+    ASSERT_EQ(L().Liczba, 5);
+    EXPECT_EQ(L().Nastepna, c.expected) << c.cursor << " " << c.nastepna;
+    EXPECT_EQ(L()[c.cursor + 1].Ide, "NEW");
+  }
+  L().NaAntenie[1] = false;
+}
+
 TEST_F(Editing, MoveDownUpAndRefusals) {
   auto list = [&] {
     Set({Item(kTypSND, 0, 60'000, "A", 0), Item(kTypSND, 60'000, 60'000, "B", 0),

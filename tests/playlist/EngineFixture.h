@@ -95,6 +95,19 @@ inline double ToneAmplitude(const std::vector<int16_t>& mix, int64_t from, int64
   return 2 * std::sqrt(re * re + im * im) / static_cast<double>(n);
 }
 
+// The longest stretch, in ms, of the captured mix within [fromMs, toMs)
+// (ms of the capture) where every sample is below -60 dB.
+inline int64_t LongestSilenceMs(const std::vector<int16_t>& mix, int64_t fromMs, int64_t toMs) {
+  int64_t longest = 0, run = 0;
+  const int64_t frames = static_cast<int64_t>(mix.size() / 2);
+  for (int64_t i = fromMs * kRate / 1000; i < std::min(frames, toMs * kRate / 1000); ++i) {
+    const int v = mix[static_cast<size_t>(i * 2)];
+    run = std::abs(v) < 33 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest * 1000 / kRate;
+}
+
 inline double Db(double amplitude, double reference) { return 20 * std::log10(amplitude / reference); }
 
 }  // namespace pelorix::test

@@ -3,6 +3,7 @@
 // commercial rule, history and RDS, errors while starting, the desk.
 #include <gtest/gtest.h>
 
+#include "audio/AudioErrors.h"
 #include "desk/Desk.h"
 #include "playlist/EngineFixture.h"
 
@@ -68,8 +69,9 @@ TEST(Engine, ClockRunsOnPastARecordingThatEndsBeforeItsItem) {
   f.S->PrzelaczAutomat();
   f.S->Play();
   ASSERT_TRUE(f.RunUntil(3000, [&] { return f.StartOf("B") != nullptr; }));
-  EXPECT_LE(f.StartOf("B")->CzasEmisji - Hms(10, 0, 2, 36), 50);
+  EXPECT_EQ(f.StartOf("B")->CzasEmisji, Hms(10, 0, 2, 36));
   EXPECT_LE(f.Clock.Elapsed(), 2036 + 60);
+  f.Run(100);
   EXPECT_FALSE(f.S->NaAntenie(1));
   // The clock and the sound agree: B's position plus its time.
   f.Run(1000);
@@ -123,11 +125,13 @@ TEST(Engine, CommercialWaitsForSilenceThenStartsAtOnce) {
   f.Run(7000);
   EXPECT_EQ(f.StartOf("R"), nullptr);
   ASSERT_TRUE(f.RunUntil(4000, [&] { return f.StartOf("R") != nullptr; }));
-  const auto stop = f.Of(R::Stop, 1);
-  ASSERT_FALSE(stop.empty());
-  // The tick after the music stopped at its end.
-  EXPECT_LE(f.StartOf("R")->CzasEmisji - stop.front().CzasEmisji, 50);
+  // Within a tick of the music's end (its last sample heard).
   EXPECT_GE(f.StartOf("R")->CzasEmisji, Hms(10, 0, 10));
+  EXPECT_LE(f.StartOf("R")->CzasEmisji, Hms(10, 0, 10) + 50);
+  // The music's channel notices its end within a refill period and the
+  // display tick stops the player.
+  f.Run(700);
+  ASSERT_EQ(f.Of(R::Stop, 1).size(), 1u);
 }
 
 TEST(Engine, FadeInRisesFromMinus5001AndTheCapturedSoundFollowsIt) {
@@ -230,10 +234,11 @@ TEST(Engine, FOutActsOnlyWithAutoStopOnAndAutomatOffAndOtherwiseWaits) {
   }
 }
 
+// While something still plays, automat waits for a missing file.
 TEST(Engine, MissingFileHoldsAutomatOnTheSameItemUntilTheFileExists) {
   EngineFixture f;
   f.Begin(kEmisja + "NastPoPlay=0\r\n");
-  f.Add(kTypSND, Hms(10, 0, 0), 3000, 500, "A");
+  f.Add(kTypSND, Hms(10, 0, 0), 20'000, 500, "A");
   PozycjaType& b = f.Add(kTypSND, Hms(10, 0, 3), 3000, 1000, "B");
   f.Add(kTypSND, Hms(10, 0, 6), 3000, 750, "C");
   std::filesystem::rename(f.Dir / "B.WAV", f.Dir / "B.KEEP");
@@ -501,6 +506,241 @@ TEST(Engine, DeskStartEdgesStartTheNextItemAndStopEdgesStop) {
   port.Status = 0x78;
   f.Run(100);
   EXPECT_FALSE(f.S->NaAntenie(1));
+}
+
+// In silence an item that cannot start is passed over at once: the next
+// playable one sounds within a tick, the log and the operator are told of
+// a missing recording (an item without sound is passed silently).
+TEST(Engine, InSilenceAnItemThatCannotStartIsPassedAndTheNextSoundsWithinATick) {
+  struct Case {
+    const char* name;
+    uint8_t first;
+    bool missing;
+  };
+  for (const Case c : {Case{"missing file", kTypSND, true}, Case{"INF at the cursor", kTypINF, false},
+                       Case{"BRK at the cursor", kTypBRK, false}}) {
+    SCOPED_TRACE(c.name);
+    EngineFixture f;
+    f.Begin("", true);
+    PozycjaType& x = f.Add(c.first, Hms(10, 0, 0), 3000, 500, "X");
+    if (c.missing) std::filesystem::remove(f.Dir / "X.WAV");
+    if (!c.missing) x.Adr.clear();
+    f.Add(kTypSND, Hms(10, 0, 3), 3000, 1000, "B");
+    f.Add(kTypSND, Hms(10, 0, 6), 3000, 750, "C");
+    f.S->PrzelaczAutomat();
+    f.S->Play();
+    f.Run(60);
+    ASSERT_NE(f.StartOf("B"), nullptr);
+    EXPECT_LE(f.StartOf("B")->ZegarMs - Hms(10, 0, 0), 50);
+    const std::string log = Cp1250ToUtf8(ReadBytes(f.Prog.Log.File()));
+    EXPECT_EQ(log.find("Pominięto pozycję 1") != std::string::npos, c.missing) << log;
+    bool told = false;
+    for (const auto& m : f.Operator.Shown) told |= m.find("Pominięto pozycję 1") != std::string::npos;
+    EXPECT_EQ(told, c.missing);
+    // The sound: no gap from the first tick to the end of C.
+    ASSERT_TRUE(f.RunUntil(8000, [&] { return f.StartOf("C") != nullptr; }));
+    f.Run(3000);
+    const int64_t cEnd = f.StartOf("C")->ZegarMs - Hms(10, 0, 0) + 2900;
+    EXPECT_LE(LongestSilenceMs(f.Backend.Record(0).Captured, 60, cEnd), 5);
+  }
+}
+
+// The silence rule, the fades and the stop at the end compare times on the
+// day circle: an item that crosses midnight plays as any other.
+TEST(Engine, AnItemCrossingMidnightPlaysFadesAndStopsAsAnyOther) {
+  EngineFixture f;
+  f.Clock.Advance(Hms(13, 59, 0));  // 23:59:00
+  f.Begin("", true);
+  PozycjaType& a = f.Add(kTypSND, Hms(23, 59, 0), 420'000, 500, "A");
+  a.NwK = 390'000;  // ends 00:05:30
+  a.FOu = 360'000;  // fades from 00:05:00
+  f.Add(kTypSND, Hms(0, 5, 30), 5000, 1000, "B");
+  f.Add(kTypSND, Hms(0, 5, 35), 5000, 750, "C");
+  f.S->PrzelaczAutomat();
+  f.S->Play();
+  f.Run(370'000);  // 00:05:10
+  // A third of the way into the fade-out: about -16.7 dB, not silence.
+  const auto& mix = f.Backend.Record(0).Captured;
+  const double full = ToneAmplitude(mix, 200 * kRate, 160, 500);
+  EXPECT_NEAR(Db(ToneAmplitude(mix, 370 * kRate - 200, 160, 500), full), -16.7, 1.0);
+  ASSERT_TRUE(f.RunUntil(21'000, [&] { return !f.S->NaAntenie(1); }));
+  const auto stops = f.Of(R::Stop, 1);
+  ASSERT_FALSE(stops.empty());
+  EXPECT_EQ(stops.front().Ide, "A");
+  EXPECT_GE(stops.front().CzasEmisji, Hms(0, 5, 30));
+  EXPECT_LE(stops.front().CzasEmisji, Hms(0, 5, 30) + 50);
+  ASSERT_NE(f.StartOf("B"), nullptr);
+  EXPECT_LE(LongestSilenceMs(mix, 0, 389'000), 5);
+}
+
+// An item planned after the end of the one before starts when that one
+// ends (a start into silence) and is heard, not muted as early.
+TEST(Engine, AnItemStartedIntoSilenceBeforeItsTimeIsHeard) {
+  EngineFixture f;
+  f.Begin("", true);
+  f.Add(kTypSND, Hms(10, 0, 0), 7000, 500, "A");
+  f.Add(kTypSND, Hms(10, 0, 30), 4000, 1000, "B");
+  f.Add(kTypSND, Hms(10, 0, 34), 4000, 750, "C");
+  f.S->PrzelaczAutomat();
+  f.S->Play();
+  ASSERT_TRUE(f.RunUntil(8000, [&] { return f.StartOf("B") != nullptr; }));
+  f.Run(4500);
+  const auto& mix = f.Backend.Record(0).Captured;
+  const int64_t b = f.StartOf("B")->ZegarMs - Hms(10, 0, 0);
+  EXPECT_LE(b, 7050);
+  for (int64_t at : {b + 60, b + 1000, b + 3800}) EXPECT_NEAR(ToneAmplitude(mix, at * kRate / 1000, 160, 1000), 0.5, 0.02) << at;
+  EXPECT_LE(LongestSilenceMs(mix, 0, b + 3900), 50);
+}
+
+// A link following another on player 3 stops it first: stop event, history
+// line and emission mark for the one replaced.
+TEST(Engine, ALinkReplacingAnotherOnPlayerThreeStopsItFirst) {
+  EngineFixture f;
+  f.Begin(kEmisja + "ProcHST=1\r\nTHST=1\r\n");
+  f.Add(kTypSND, Hms(10, 0, 0), 20'000, 500, "A");
+  f.Add(kTypDJ, Hms(10, 0, 3), 5000, 1000, "D");
+  f.Add(kTypWHI, Hms(10, 0, 6), 2000, 750, "W");
+  f.Add(kTypSND, Hms(10, 0, 20), 5000, 250, "E");
+  f.S->PrzelaczAutomat();
+  f.S->Play();
+  ASSERT_TRUE(f.RunUntil(7000, [&] { return f.StartOf("W") != nullptr; }));
+  const auto stops = f.Of(R::Stop, 3);
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_EQ(stops[0].Ide, "D");
+  EXPECT_NE(f.History().find("Utwor D"), std::string::npos);
+  EXPECT_TRUE(f.L()[2].Wyemitowana());
+  EXPECT_EQ(f.S->Odtwarzacz(3).PozycjaListy, 3);
+}
+
+// The last item leaves automat, but the items on air keep their duck, fade
+// and end: a link over music, then the music's fade and stop at its end.
+TEST(Engine, AfterTheLastItemStartsTheItemsOnAirRunToTheirEnds) {
+  struct Case {
+    uint8_t typ;
+    int32_t kac;
+  };
+  for (const Case c : {Case{kTypDJ, -1000}, Case{kTypWHI, -600}}) {
+    SCOPED_TRACE(c.typ);
+    EngineFixture f;
+    f.Begin("", true);
+    PozycjaType& a = f.Add(kTypSND, Hms(10, 0, 0), 20'000, 500, "A");
+    a.NwK = 12'000;
+    a.FOu = 10'000;
+    PozycjaType& d = f.Add(c.typ, Hms(10, 0, 3), 5000, 1000, "L");
+    d.Kac = c.kac;
+    d.KFI = 500;
+    d.KFO = 4500;
+    f.S->PrzelaczAutomat();
+    f.S->Play();
+    ASSERT_TRUE(f.RunUntil(4000, [&] { return f.S->NaAntenie(3); }));
+    EXPECT_FALSE(f.S->TrybAutomat);
+    f.Run(2000);  // 10:00:05
+    EXPECT_EQ(f.S->Poziom(1), c.kac);
+    f.Run(4000);  // 10:00:09: the link is over
+    EXPECT_EQ(f.S->Poziom(1), 0);
+    ASSERT_TRUE(f.RunUntil(4000, [&] { return !f.S->NaAntenie(1); }));
+    const auto stops = f.Of(R::Stop, 1);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_LE(stops[0].CzasEmisji - Hms(10, 0, 12), 50);
+    // Heard: half way through the fade, -25 dB; nothing of A after its end.
+    const auto& mix = f.Backend.Record(0).Captured;
+    const double full = ToneAmplitude(mix, 9 * kRate, 160, 500);
+    EXPECT_NEAR(Db(ToneAmplitude(mix, 11 * kRate + 40, 160, 500), full), -25.0, 1.0);
+    f.Run(1000);
+    EXPECT_LT(ToneAmplitude(mix, 12'100 * kRate / 1000, 160, 500), 0.001);
+  }
+}
+
+// Spots of a block started by hand follow each other without a gap.
+TEST(Engine, ManualCommercialBlockHasNoGaps) {
+  EngineFixture f;
+  f.Begin("", true);
+  f.Add(kTypREK, Hms(10, 0, 0), 2000, 500, "R1");
+  f.Add(kTypREK, Hms(10, 0, 2), 2000, 750, "R2");
+  f.Add(kTypREK, Hms(10, 0, 4), 2000, 1000, "R3");
+  f.S->Play();
+  f.Run(9000);
+  ASSERT_NE(f.StartOf("R3"), nullptr);
+  // The block ends with the list: the last spot is not played again.
+  EXPECT_EQ(f.Of(R::Start).size(), 3u);
+  EXPECT_EQ(f.Of(R::Stop).size(), 3u);
+  EXPECT_FALSE(f.S->BlokReklam);
+  // Each spot follows the one before on its sample: no silence at all.
+  EXPECT_LE(LongestSilenceMs(f.Backend.Record(0).Captured, 0, 5990), 1);
+}
+
+// A start due between two ticks sounds on the sample of its planned time,
+// and the clock, the events and the timeline report that time.
+TEST(Engine, TimedStartSoundsOnTheSampleOfItsPlannedTime) {
+  EngineFixture f;
+  f.Begin("", true);
+  f.Add(kTypSND, Hms(10, 0, 0), 3017, 500, "A");
+  f.Add(kTypSND, Hms(10, 0, 3, 17), 2000, 1000, "B");
+  f.Add(kTypSND, Hms(10, 0, 5, 17), 2000, 750, "C");
+  f.S->PrzelaczAutomat();
+  f.S->Play();
+  f.Run(4000);
+  const ZdarzenieSilnika* b = f.StartOf("B");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->CzasEmisji, Hms(10, 0, 3, 17));
+  EXPECT_EQ(b->ZegarMs, Hms(10, 0, 3, 17));
+  // A's last sample, then B's first ones: B's tone from frame 3017 ms x 8.
+  const auto& mix = f.Backend.Record(0).Captured;
+  const int64_t at = 3017 * kRate / 1000;
+  const auto sample = [&](int64_t frame) { return static_cast<int>(mix[static_cast<size_t>(frame * 2)]); };
+  const auto tone = [](double hz, int64_t k) {
+    return static_cast<int>(std::lrint(0.5 * 32767 * std::sin(2 * M_PI * hz * static_cast<double>(k) / kRate)));
+  };
+  EXPECT_NEAR(sample(at - 1), tone(500, at - 1), 3);
+  for (int64_t k = 0; k < 6; ++k) EXPECT_NEAR(sample(at + k), tone(1000, k), 3) << k;
+  // The clock runs on smoothly from A to B.
+  EXPECT_NEAR(f.S->CzasEmisji, Hms(10, 0, 4), 1);
+}
+
+// Every output is open from the start; "KartaZerujJest" opens the player's
+// device anew at each start, even while the other outputs hold it.
+TEST(Engine, OutputsOpenAtStartAndKartaZerujJestReopensThePlayersDevice) {
+  for (const bool zeruj : {false, true}) {
+    SCOPED_TRACE(zeruj);
+    EngineFixture f;
+    f.Begin(kEmisja + (zeruj ? "KartaZerujJest=1\r\n" : ""));
+    EXPECT_EQ(f.Backend.Record(0).OpenCount, 1);
+    f.Add(kTypSND, Hms(10, 0, 0), 2000, 500, "A");
+    f.Add(kTypSND, Hms(10, 0, 2), 2000, 1000, "B");
+    f.S->Play();
+    f.Run(500);
+    f.S->Play();
+    f.Run(500);
+    EXPECT_EQ(f.Backend.Record(0).OpenCount, zeruj ? 3 : 1);
+    EXPECT_TRUE(f.S->Gra(1) && f.S->Gra(2));
+  }
+}
+
+// A device that cannot be opened at the start is told (log and notice) and
+// tried again at the next start.
+TEST(Engine, AnOutputThatCannotOpenAtTheStartIsToldAndTriedAgain) {
+  struct Zawodny : VirtualBackend {
+    using VirtualBackend::VirtualBackend;
+    bool Awaria = true;
+    std::shared_ptr<OutputDevice> OpenOutput(int index, int rate) override {
+      if (Awaria) throw EDirectXError(kodywyjscia::NoDriver);
+      return VirtualBackend::OpenOutput(index, rate);
+    }
+  };
+  EngineFixture f;
+  f.StartWith("");
+  Zawodny backend(f.Clock, 1, kRate, 10);
+  Silnik s(f.Prog, backend);
+  s.UtworzWyjscia();
+  s.WlaczTimery(true);
+  int told = 0;
+  for (const auto& m : f.Operator.Shown) told += m.find("Nie można otworzyć urządzenia dźwiękowego odtwarzacza") != std::string::npos;
+  EXPECT_EQ(told, 4);
+  EXPECT_NE(Cp1250ToUtf8(ReadBytes(f.Prog.Log.File())).find("Nie można otworzyć wyjścia PFL"), std::string::npos);
+  backend.Awaria = false;
+  f.Add(kTypSND, Hms(10, 0, 0), 2000, 500, "A");
+  s.Play();
+  EXPECT_TRUE(s.Gra(1));
 }
 
 }  // namespace

@@ -105,5 +105,21 @@ TEST_F(Loader, AppendTheNextList) {
   EXPECT_EQ(L().Nazwa, "DZIS");
 }
 
+// An older-form list read in leaves no next item; appended, it must not
+// take away the next item of the list that plays.
+TEST_F(Loader, AppendingAnOlderListKeepsTheNextItem) {
+  WriteBytes(Dir / "DZIS.MIX", Mix("Emi=11:00:00.000\r\nTyp=INF\r\nKONIEC\r\n"
+                                   "Emi=11:00:10.000\r\nTyp=INF\r\nKONIEC\r\n"));
+  WriteBytes(Dir / "JUTRO.PRG", "ME=SND\r\nAH=11:00:20\r\nRT=01:00.000\r\nI3=\r\nTI=N1\r\nAR=\r\nID=" +
+                                    Logical("N1.WAV") + "\r\n");
+  WriteBytes(Dir / "N1.WAV", TestWav(60'000));
+  WczytajListe(Prog, Logical("DZIS.MIX"), ZrodloListy::Katalog, "");
+  L().Nastepna = 2;
+  Operator.Files.push_back(Cp1250ToUtf8(Logical("JUTRO.PRG")));
+  DoklejListe(Prog);
+  ASSERT_EQ(L().Liczba, 3);
+  EXPECT_EQ(L().Nastepna, 2);
+}
+
 }  // namespace
 }  // namespace pelorix

@@ -150,6 +150,21 @@ TEST(MixFile, ReadingRules) {
   EXPECT_EQ(f.L().Liczba, 0);
 }
 
+// An hour past 23 is no time of the day: read as no emission time, since
+// an item with it could never start by time.
+TEST(MixFile, EmissionTimesFrom24HoursOnAreNotTimes) {
+  PlaylistFixture f;
+  WriteBytes(f.Dir / "R.MIX", "WERSJA=2\r\nPOZYCJI=3\r\n"
+                              "Emi=24:30:00.000\r\nTyp=SND\r\nKONIEC\r\n"
+                              "Emi=24:00:00.000\r\nTyp=SND\r\nKONIEC\r\n"
+                              "Emi=23:59:59.999\r\nTyp=SND\r\nKONIEC\r\n");
+  ASSERT_EQ(CzytajListe(f.Prog, f.Logical("R.MIX"), 0), 0);
+  ASSERT_EQ(f.L().Liczba, 3);
+  EXPECT_EQ(f.L()[1].Emi, -1);
+  EXPECT_EQ(f.L()[2].Emi, -1);
+  EXPECT_EQ(f.L()[3].Emi, 86'399'999);
+}
+
 TEST(MixFile, AppendedListStartsWhereTheOldOneEnds) {
   PlaylistFixture f;
   f.Set({Item(kTypSND, Hms(10, 0, 0), 60'000), Item(kTypSND, Hms(11, 0, 0), 180'000, "L", 5000)});

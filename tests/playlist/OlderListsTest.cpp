@@ -67,12 +67,12 @@ TEST_F(OlderLists, FormAEveryType) {
   EXPECT_EQ(L()[6].Tyt, "Miejsce na REKLAME");
   EXPECT_EQ(L()[7].Typ, kTypALR);
   EXPECT_EQ(L()[8].Typ, kTypDJ);
-  EXPECT_EQ(L()[8].Tyt, "\x8D\x8F");  // ć Ą in Mazovia
+  EXPECT_EQ(L()[8].Tyt, "\xE6\xA5");  // ć Ą in code page 1250, as item texts are
   EXPECT_EQ(L()[8].Kac, -600);
   EXPECT_EQ(L()[8].KFI, 300);
   EXPECT_EQ(L()[8].KFO, 19'300);
   EXPECT_EQ(L()[9].Typ, kTypAUD);
-  EXPECT_EQ(L()[9].Wyk, "\x8D");
+  EXPECT_EQ(L()[9].Wyk, "\xE6");
 }
 
 TEST_F(OlderLists, FormAMissingKeysAndSearchByName) {
@@ -123,16 +123,16 @@ TEST_F(OlderLists, FormBEntries) {
       "ME=REK\r\nAH=--:--:--\r\nRT=00:30.000\r\nTI=Spot\r\nBL=12:15:00\r\nID=\r\n"
       "ME=INF\r\nAH=11:00:00\r\nRX=Info\r\n"
       "ME=BRK\r\nAH=11:00:00\r\nRT=00:10.000\r\nTI=Przerwa\r\nID=C:\\B.WAV\r\n"
-      "ME=DJ_\r\nAH=11:00:00\r\nRT=00:10.000\r\nTI=Dj\r\nID=C:\\D.WAV\r\n"
+      "ME=DJ_\r\nAH=11:00:00\r\nRT=00:10.000\r\nTI=Ma\x88y\r\nID=C:\\D.WAV\r\n"
       "ME=SPO\r\nAH=11:00:00\r\nRT=00:10.000\r\nTI=Sponsor\r\nID=C:\\P.WAV\r\n"
       "ME=SNDX\r\nAH=11:00:00\r\n"
       "ME=ALR\r\nAH=11:00:00\r\nRX=Al\r\n";
   ASSERT_EQ(Read("B.SEL", text), 0);
   ASSERT_EQ(L().Liczba, 8);
   EXPECT_EQ(L()[1].Ide, "Tyt\x86");      // as read
-  EXPECT_EQ(L()[1].Tyt, "Tyt\x8D");      // converted
-  EXPECT_EQ(L()[1].Utwor, "Tyt\x8D");
-  EXPECT_EQ(L()[1].Wyk, "Ar\x8D");
+  EXPECT_EQ(L()[1].Tyt, "Tyt\xE6");      // converted
+  EXPECT_EQ(L()[1].Utwor, "Tyt\xE6");
+  EXPECT_EQ(L()[1].Wyk, "Ar\xE6");
   EXPECT_EQ(L()[1].Int, 7000);
   EXPECT_EQ(L()[2].Kompozytor, "00:12:15");  // BL shorter than 6: RT's first three characters before it
   EXPECT_EQ(L()[2].Emi, Hms(0, 12, 15));
@@ -144,6 +144,7 @@ TEST_F(OlderLists, FormBEntries) {
   EXPECT_EQ(L()[5].Ide, "Przerwa");
   EXPECT_EQ(L()[6].Typ, kTypDJ);
   EXPECT_EQ(L()[6].Ide, "--------");
+  EXPECT_EQ(L()[6].Tyt, "Ma\xB3y");  // "Mały": ł is 0x88 in code page 852, 0xB3 in 1250
   EXPECT_EQ(L()[7].Typ, kTypSPO);
   EXPECT_EQ(L()[8].Typ, kTypALR);
 }

@@ -69,7 +69,11 @@ TEST_F(Presence, MissingRecordingsMarkedReportedAndCorrected) {
 
 TEST_F(Presence, MissingSideFilesCreatedForMpegOnly) {
   Prog.Konfiguracja.Emisja.CzyDATZPlayListy = true;
-  WriteBytes(Dir / "A.MP2", std::string(4000, '\0'));
+  std::string frame("\xFF\xFD\xA4\x00", 4);  // MPEG-1 layer II, 48 kHz, 192 kbit/s
+  frame.resize(576, '\0');
+  std::string mp2;
+  for (int i = 0; i < 7; ++i) mp2 += frame;
+  WriteBytes(Dir / "A.MP2", mp2);
   WriteBytes(Dir / "B.WAV", TestWav(1000));
   WriteBytes(Dir / "C.MP2", std::string(10, '\0'));
   WriteBytes(Dir / "C.DAT", "Tyt=stary\r\n");

@@ -86,10 +86,16 @@ TEST_F(DescriptionsTest, CheckPlayableShowsTheReason) {
       {"OK.MP2", Repeat(Mp2Frame(), 3), true, {}},
       {"EIGHT.WAV", CanonicalWav(Audio(160), 8), false,
        {"Informacja: Zbiór 8-śladowy | (odtwarzany tylko z katalogu)"}},
-      {"B24.WAV", Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 24)) + Chunk("data", Audio(60))), false,
+      // What the decoder plays is playable: 8 to 32 bits, floats.
+      {"B24.WAV", Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 24)) + Chunk("data", Audio(60))), true, {}},
+      {"B8.WAV", Riff(Chunk("fmt ", FmtBody(1, 1, 22050, 8)) + Chunk("data", Audio(60))), true, {}},
+      {"FLOAT.WAV", Riff(Chunk("fmt ", FmtBody(3, 2, 44100, 32)) + Chunk("data", Audio(64))), true, {}},
+      {"B12.WAV", Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 12)) + Chunk("data", Audio(64))), false,
        {"Błąd: Program obsługuje tylko zbiory 16 bitowe"}},
-      {"FLOAT.WAV", Riff(Chunk("fmt ", FmtBody(3, 2, 44100, 32)) + Chunk("data", Audio(64))), false,
+      {"ADPCM.WAV", Riff(Chunk("fmt ", FmtBody(2, 2, 44100, 4)) + Chunk("data", Audio(64))), false,
        {"Błąd: Program obsługuje tylko zbiory w formacie PCM", "Błąd: Program obsługuje tylko zbiory 16 bitowe"}},
+      {"SIX.WAV", Riff(Chunk("fmt ", FmtBody(1, 6, 44100, 16)) + Chunk("data", Audio(120))), false,
+       {"Błąd: Nieprawidłowy format zbioru |  (D:\\SIX.WAV)"}},
       {"SHORT.WAV", "RIFF", false, {"Błąd: Nieprawidłowy format zbioru |  (D:\\SHORT.WAV)"}},
       {"GARBAGE.MP3", std::string(3000, 'g'), false, {"Błąd: Nieprawidłowy format zbioru |  (D:\\GARBAGE.MP3)"}},
   };

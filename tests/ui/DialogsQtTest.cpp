@@ -9,7 +9,9 @@
 #include "core/CodePages.h"
 #include "core/Dialogs.h"
 #include "core/Identity.h"
+#include "support/OutputFolder.h"
 #include "support/QtApp.h"
+#include "support/Zrzuty.h"
 #include "ui/QtOperator.h"
 #include "ui/TDlgKomunikat.h"
 #include "ui/TDlgPodaj.h"
@@ -177,7 +179,7 @@ TEST_F(QtDialogs, ItemCodeWindowGivesTheCodeOfEachButton) {
       {6, "Dzwięk DJ"}, {7, "Reklama o"}, {9, "Jingiel"}, {11, "Promos"}, {12, "Sponsor"},
       {13, "Audycja"}, {14, "Whisper"},  {0, "Opuść"}};
   Then([&] {
-    k.grab().save(QStringLiteral("kod_pozycji.png"));
+    test::SaveScreenshot(k.grab().toImage(), "kod_pozycji.png");
     k.Przycisk(0)->click();
   });
   EXPECT_EQ(op.ChooseItemCode(), 0);
@@ -215,7 +217,7 @@ TEST_F(QtDialogs, TimedDecisionWindowFollowsTheClock) {
     EXPECT_TRUE(d.Przycisk(kKodNie)->isVisibleTo(&d));
     EXPECT_FALSE(d.Przycisk(kDecyzjaOpusc)->isVisibleTo(&d));
     before = d.Czas();
-    d.grab().save(QStringLiteral("decyzja_o_emisji.png"));  // for anyone to look at, in the build folder
+    test::SaveScreenshot(d.grab().toImage(), "decyzja_o_emisji.png");  // for anyone to look at, in the build folder
     clock.Advance(1000);
     after = d.Czas();
     Key(&d, Qt::Key_Escape);

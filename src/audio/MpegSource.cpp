@@ -1,0 +1,127 @@
+// MPEG layer I, II and III recordings through libmpg123: a scan of every
+// frame gives the true length and the index for seeking by frame; junk and
+// broken frames are passed over by its resync; the encoder's delay and
+// padding that a LAME header names are left out (gapless).
+#include <mpg123.h>
+#include <unistd.h>
+
+#include <mutex>
+
+#include "audio/PcmSource.h"
+
+namespace pelorix {
+namespace {
+
+// How far the decoder looks for the next frame over junk or a broken frame.
+constexpr long kResyncLimit = 65536;
+
+class MpegSource final : public PcmSource {
+ public:
+  MpegSource(mpg123_handle* h, int fd, uint32_t rate, int channels, int64_t frames)
+      : h_(h), fd_(fd), rate_(rate), channels_(channels), frames_(frames) {}
+  ~MpegSource() override {
+    mpg123_close(h_);
+    mpg123_delete(h_);
+    ::close(fd_);
+  }
+  uint32_t Rate() const override { return rate_; }
+  int Channels() const override { return channels_; }
+  int64_t Frames() const override { return frames_; }
+
+  int64_t ReadFrames(int16_t* out, int64_t n) override {
+    if (ended_) return 0;
+    const size_t frameBytes = static_cast<size_t>(channels_) * 2;
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
+    size_t want = static_cast<size_t>(n) * frameBytes;
+    size_t have = 0;
+    while (have < want) {
+      size_t done = 0;
+      const int rc = mpg123_read(h_, bytes + have, want - have, &done);
+      have += done;
+      if (rc == MPG123_OK) continue;
+      if (rc == MPG123_NEW_FORMAT) {
+        long rate = 0;
+        int ch = 0, enc = 0;
+        // A stream joined to one of another rate or channel count ends where it changes.
+        if (mpg123_getformat(h_, &rate, &ch, &enc) != MPG123_OK || rate != long(rate_) || ch != channels_) {
+          ended_ = true;
+          break;
+        }
+        continue;
+      }
+      if (rc == MPG123_DONE) {
+        ended_ = true;
+        break;
+      }
+      if (have == 0) {
+        error_ = mpg123_strerror(h_);
+        return -1;
+      }
+      ended_ = true;
+      break;
+    }
+    return static_cast<int64_t>(have / frameBytes);
+  }
+
+  bool SeekFrame(int64_t frame) override {
+    ended_ = false;
+    if (mpg123_seek(h_, static_cast<off_t>(frame), SEEK_SET) < 0) {
+      error_ = mpg123_strerror(h_);
+      return false;
+    }
+    return true;
+  }
+  std::string LastError() const override { return error_; }
+
+ private:
+  mpg123_handle* h_;
+  int fd_;
+  uint32_t rate_;
+  int channels_;
+  int64_t frames_;
+  bool ended_ = false;
+  std::string error_;
+};
+
+}  // namespace
+
+std::unique_ptr<PcmSource> OpenMpegSource(int fd, std::string& why) {
+  static std::once_flag once;
+  std::call_once(once, [] { mpg123_init(); });
+  int err = MPG123_OK;
+  mpg123_handle* h = mpg123_new(nullptr, &err);
+  if (!h) {
+    why = mpg123_plain_strerror(err);
+    ::close(fd);
+    return nullptr;
+  }
+  auto fail = [&](const char* reason) -> std::unique_ptr<PcmSource> {
+    why = reason ? reason : mpg123_strerror(h);
+    mpg123_close(h);
+    mpg123_delete(h);
+    ::close(fd);
+    return nullptr;
+  };
+  mpg123_param(h, MPG123_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+  mpg123_param(h, MPG123_RESYNC_LIMIT, kResyncLimit, 0.0);
+  // Frames decoded ahead of a seek target: a layer III frame takes part of
+  // its data from the ones before it (MPEG-2 frames from more of them).
+  mpg123_param(h, MPG123_PREFRAMES, 8, 0.0);
+  // Always 16-bit samples at the file's own rate and channel count.
+  mpg123_format_none(h);
+  const long* rates = nullptr;
+  size_t count = 0;
+  mpg123_rates(&rates, &count);
+  for (size_t i = 0; i < count; ++i) mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  if (mpg123_open_fd(h, fd) != MPG123_OK) return fail(nullptr);
+  if (mpg123_scan(h) != MPG123_OK) return fail(nullptr);
+  long rate = 0;
+  int channels = 0, enc = 0;
+  if (mpg123_getformat(h, &rate, &channels, &enc) != MPG123_OK) return fail(nullptr);
+  if (rate <= 0 || (channels != 1 && channels != 2)) return fail("no MPEG audio");
+  const off_t frames = mpg123_length(h);
+  if (frames <= 0) return fail("no MPEG audio");
+  return std::make_unique<MpegSource>(h, fd, static_cast<uint32_t>(rate), channels, frames);
+}
+
+}  // namespace pelorix

@@ -1,0 +1,163 @@
+#include "mixeditor/EdytorMiksow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "audio/AudioFixtures.h"
+#include "audio/InputDriver.h"
+#include "audio/Outputs.h"
+#include "audio/VirtualDevice.h"
+#include "playlist/PlaylistFixture.h"
+#include "playlist/PlikMix.h"
+
+namespace pelorix {
+namespace {
+
+using test::Hms;
+
+// A DJ link recorded into the join from a microphone while the preview
+// plays, accepted into the playlist, copied to the network folder and saved.
+TEST(EdytorMiksow, ARecordedLinkEntersThePlaylistAsADjItem) {
+  test::PlaylistFixture f;
+  namespace fs = std::filesystem;
+  fs::create_directories(f.Dir / "siec");
+  UstawieniaWgrywania& w = f.Prog.Konfiguracja.Wgrywanie;
+  w.WgrajKatalogSiec = f.Logical("siec");
+  w.KaczkaPoziomdB = 20;
+  w.KaczkaWejscieMS = 300;
+  w.KaczkaWyjscieMS = 300;
+  for (const char* name : {"A.WAV", "B.WAV"})
+    ASSERT_TRUE(test::WriteWav16(f.Dir / name, 44100, 2, test::SineSamples(44100 * 20, 2, 44100, 440, 0.3)));
+  ASSERT_TRUE(test::WriteWav16(f.Dir / "mic.wav", 44100, 1, test::SineSamples(44100 * 10, 1, 44100, 1000, 0.1)));
+  auto item = [&](const char* name, int32_t emi) {
+    PozycjaType p = test::Item(kTypSND, emi, 20000, name, 2000);
+    p.Adr = f.Logical(std::string(name) + ".WAV");
+    return p;
+  };
+  f.Set({item("A", Hms(10, 0, 0)), item("B", Hms(10, 0, 18))});
+  f.L().Biezaca = 1;
+
+  VirtualBackend backend(f.Clock, 2);
+  Wyjscia wyjscia(f.Clock, backend);
+  wyjscia.CreateOutputs(f.Prog.Konfiguracja.Emisja);
+  VirtualInput mic(f.Clock, (f.Dir / "mic.wav").string());
+  EdytorMiksow e(f.Prog, wyjscia, mic);
+  bool closed = false;
+  e.Zamknij = [&] { closed = true; };
+  ASSERT_TRUE(e.Otworz());
+  const std::string dj = f.Logical("DJ_00001.WAV");
+  EXPECT_EQ(e.Nagranie.Plik(), dj);
+  EXPECT_EQ(e.Model.WgrajPocz, Hms(10, 0, 18));
+
+  e.WgrajDJ();
+  EXPECT_TRUE(e.Uzbrojony);
+  EXPECT_TRUE(e.Podglad.Gra());
+  EXPECT_EQ(e.Model.Pozycja, Hms(10, 0, 16));
+  f.Clock.Advance(1500);
+  EXPECT_FALSE(e.Nagranie.Nagrywa());  // not before the range start
+  f.Clock.Advance(2500);
+  EXPECT_TRUE(e.Nagranie.Nagrywa());
+  EXPECT_FALSE(e.Uzbrojony);
+  e.PlayStop();  // S T O P ends the recording
+  EXPECT_FALSE(e.Nagranie.Nagrywa());
+  const SciezkaMiksu& t = e.Model.S[3];
+  ASSERT_TRUE(t.Jest);
+  EXPECT_EQ(t.Adr, dj);
+  EXPECT_TRUE(t.DoKopii);
+  EXPECT_TRUE(t.NagranaTu);
+  EXPECT_GT(t.Czas, 1000);
+  const int32_t czas = t.Czas;
+  EXPECT_EQ(t.KoniecKFI, t.Start + 300);
+  EXPECT_EQ(t.PoczatekKFO, t.Start + czas - 300);
+  // The next recording takes a new file.
+  EXPECT_EQ(e.Nagranie.Plik(), f.Logical("DJ_00002.WAV"));
+
+  e.Akceptuj();
+  f.Clock.Advance(1500);
+  EXPECT_TRUE(closed);
+  std::vector<std::string> questions;
+  for (const std::string& s : f.Operator.Shown)
+    if (s.rfind("Decyzja", 0) == 0) questions.push_back(s);
+  EXPECT_EQ(questions, (std::vector<std::string>{"Decyzja2: Czy modyfikować playlistę?",
+                                                        "Decyzja2: Czy skopiować DJa na dysk sieciowy?"}));
+  const Playlista& l = f.L();
+  ASSERT_EQ(l.Liczba, 3);
+  EXPECT_EQ(l[2].Ide, "B");
+  const PozycjaType& d = l[3];
+  EXPECT_EQ(d.Kod(), kTypDJ);
+  EXPECT_EQ(d.Ide, "--------");
+  EXPECT_EQ(d.Adr, dj);
+  EXPECT_EQ(d.Emi, Hms(10, 0, 18));
+  EXPECT_EQ(d.Trw, czas);
+  EXPECT_EQ(d.NwP, 0);
+  EXPECT_EQ(d.NwK, czas);
+  EXPECT_EQ(d.Mix, 0);
+  EXPECT_EQ(d.Kac, -2000);
+  EXPECT_EQ(d.KFI, 300);
+  EXPECT_EQ(d.KFO, czas - 300);
+
+  // The file: whole blocks, the real length, raised to full scale, and a
+  // byte-identical copy in the network folder.
+  const std::string bytes = test::ReadBytes(f.Dir / "DJ_00001.WAV");
+  ASSERT_GT(bytes.size(), 44u);
+  uint32_t data;
+  std::memcpy(&data, bytes.data() + 40, 4);
+  EXPECT_EQ(data, bytes.size() - 44);
+  EXPECT_EQ(data % 16384, 0u);
+  EXPECT_EQ(czas, static_cast<int32_t>(data / 88.2));
+  int peak = 0;
+  for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
+    int16_t s;
+    std::memcpy(&s, bytes.data() + i, 2);
+    peak = std::max(peak, std::abs(int{s}));
+  }
+  EXPECT_EQ(peak, 32766);
+  EXPECT_EQ(test::ReadBytes(f.Dir / "siec" / "DJ_00001.WAV"), bytes);
+
+  // Saved: the list file holds the link.
+  ASSERT_EQ(ZapiszListe(f.Prog, f.Logical("Z.MIX")), 0);
+  const std::string mix = test::ReadBytes(f.Dir / "Z.MIX");
+  EXPECT_NE(mix.find("DJ_00001.WAV"), std::string::npos);
+}
+
+// Clearing a link recorded in this editor erases its file; "Wgraj DJ" into
+// a slot taken by another link asks first.
+TEST(EdytorMiksow, ReplacingALinkRecordedHereErasesItsFile) {
+  test::PlaylistFixture f;
+  for (const char* name : {"A.WAV", "B.WAV"})
+    ASSERT_TRUE(test::WriteWav16(f.Dir / name, 44100, 2, test::SineSamples(44100 * 20, 2, 44100, 440, 0.3)));
+  ASSERT_TRUE(test::WriteWav16(f.Dir / "mic.wav", 44100, 1, test::SineSamples(44100 * 10, 1, 44100, 1000, 0.1)));
+  auto item = [&](const char* name, int32_t emi) {
+    PozycjaType p = test::Item(kTypSND, emi, 20000, name, 2000);
+    p.Adr = f.Logical(std::string(name) + ".WAV");
+    return p;
+  };
+  f.Set({item("A", Hms(10, 0, 0)), item("B", Hms(10, 0, 18))});
+  VirtualBackend backend(f.Clock, 2);
+  Wyjscia wyjscia(f.Clock, backend);
+  wyjscia.CreateOutputs(f.Prog.Konfiguracja.Emisja);
+  VirtualInput mic(f.Clock, (f.Dir / "mic.wav").string());
+  EdytorMiksow e(f.Prog, wyjscia, mic);
+  ASSERT_TRUE(e.Otworz());
+  e.WgrajDJ();
+  f.Clock.Advance(3500);
+  e.PlayStop();
+  ASSERT_TRUE(e.Model.S[3].Jest);
+  ASSERT_TRUE(std::filesystem::exists(f.Dir / "DJ_00001.WAV"));
+  // The range start lies inside the first link: "Nie" keeps it.
+  f.Operator.Say(kKodNie);
+  e.WgrajDJ();
+  EXPECT_EQ(f.Operator.Shown.back(), "Decyzja2: Czy zastąpić istniejącego DJa?");
+  EXPECT_FALSE(e.Podglad.Gra());
+  EXPECT_TRUE(std::filesystem::exists(f.Dir / "DJ_00001.WAV"));
+  f.Operator.Say(kKodTak);
+  e.WgrajDJ();
+  EXPECT_FALSE(std::filesystem::exists(f.Dir / "DJ_00001.WAV"));
+  EXPECT_TRUE(e.Uzbrojony);
+  EXPECT_EQ(e.Cel, 3);
+  e.Zamykanie();
+}
+
+}  // namespace
+}  // namespace pelorix
