@@ -78,7 +78,7 @@ struct RenderSingli::Stan {
     for (BUTTONType* b : PrzyciskiS.Wszystkie()) K.PrzyciskiPaneli.push_back(b);
     for (BUTTONType* b : PrzyciskiT.Wszystkie()) K.PrzyciskiPaneli.push_back(b);
     // Keys are pressed on the on-air clock, checked every 10 ms.
-    Klawisze = Timer(p.Zegar, 10, [this] { Naciskaj(); });
+    if (!Opcje.Klawisze.empty()) Klawisze = Timer(p.Zegar, 10, [this] { Naciskaj(); });
   }
 
   void Naciskaj() {
@@ -92,8 +92,10 @@ struct RenderSingli::Stan {
   }
 };
 
+// Without any of the options the render runs as it always did: nothing is
+// made, no timer added.
 RenderSingli::RenderSingli(Program& p, Silnik& s, OpcjeSingliRenderu opcje)
-    : stan_(std::make_unique<Stan>(p, s, std::move(opcje))) {}
+    : stan_(opcje.Puste() ? nullptr : std::make_unique<Stan>(p, s, std::move(opcje))) {}
 
 RenderSingli::~RenderSingli() = default;
 
@@ -108,6 +110,7 @@ std::string Logiczna(Program& p, const std::string& plik) {
 }  // namespace
 
 bool RenderSingli::Przygotuj(std::ostream& err) {
+  if (!stan_) return true;
   Stan& st = *stan_;
   Program& p = st.P;
   if (!st.Opcje.Single.empty()) {
@@ -139,6 +142,7 @@ bool RenderSingli::Przygotuj(std::ostream& err) {
 }
 
 bool RenderSingli::CosCzeka() const {
+  if (!stan_) return false;
   const Stan& st = *stan_;
   if (st.Nastepny < st.Opcje.Klawisze.size()) return true;
   if (st.Lista.GrupaGra) return true;
