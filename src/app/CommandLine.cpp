@@ -74,6 +74,17 @@ const Subcommand kSubcommands[] = {
      "                                    synchronous mode, and console keys (F1, Ctrl+F2, Space, KP+,\n"
      "                                    Left, 0x3B00...) pressed at those on-air times\n",
      RenderCommand},
+    {"database",
+     "  pelorix database build [--config PATH] [--out FILE]\n"
+     "                                    scan the drives of \"BazaDyski\" and write the recording database\n"
+     "  pelorix database show FILE [--order performer|title|time] [--tsv]\n"
+     "                                    print a BAZA.BAZ in one of its orders\n"
+     "  pelorix database search FILE [--title T] [--performer P] [--longer MM:SS] [--shorter MM:SS]\n"
+     "                                    [--gender G] [--type T] [--mood M] [--nationality N] [--quality Q]\n"
+     "                                    the database window's search; prints the matches\n"
+     "  pelorix database rewrite FILE -o OUT\n"
+     "                                    read a BAZA.BAZ and write it back\n",
+     DatabaseCommand},
     {"demo",
      "  pelorix demo FOLDER [--start hh:mm:ss]\n"
      "                                    make a demo station: configuration, generated recordings and\n"

@@ -17,6 +17,7 @@ struct Subcommand {
 };
 
 int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int DatabaseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int DemoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int DescribeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int DevicesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

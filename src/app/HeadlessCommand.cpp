@@ -19,6 +19,7 @@
 #include "desk/Desk.h"
 #include "desk/ParallelPort.h"
 #include "playlist/Silnik.h"
+#include "library/BazaOperacje.h"
 #include "playlist/Wczytywanie.h"
 
 namespace pelorix {
@@ -78,6 +79,7 @@ int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std
     stol = std::make_unique<Stol>(portStolu.get());
   }
   Silnik s(p, backend, stol.get());
+  s.PoEmisji = [&p](const std::string& adres) { ZliczEmisje(p, adres); };
   PrzygotujProgram(p, s);
   s.Obserwator = [&](const ZdarzenieSilnika& z) {
     if (z.Co == ZdarzenieSilnika::Rodzaj::Start || z.Co == ZdarzenieSilnika::Rodzaj::Stop)

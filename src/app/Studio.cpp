@@ -14,6 +14,8 @@
 #include "core/StartUp.h"
 #include "desk/Desk.h"
 #include "desk/ParallelPort.h"
+#include "library/BazaOperacje.h"
+#include "library/TBaza.h"
 #include "audio/InputDriver.h"
 #include "library/TKatalog.h"
 #include "mixeditor/TEdycjaMiksow.h"
@@ -47,6 +49,7 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
   }
   engine_ = std::make_unique<Silnik>(p, backend, stol_.get());
   engine_->Autouruchomienie = p.Konfiguracja.System.Autouruchomienie;
+  engine_->PoEmisji = [&p](const std::string& adres) { ZliczEmisje(p, adres); };
   PrzygotujProgram(p, *engine_);
   // The windows, in the program's order (the main window first).
   pelo_ = std::make_unique<TPelo>(p, clock);
@@ -60,6 +63,16 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
   OperacjeKatalogu ops;
   ops.Odsluch = [this](const std::string& name, const std::string& path) { tape_->PreListen(name, path); };
   katalog_->WypelnijZadania(ops);
+  baza_ = std::make_unique<TBaza>(p, p.Kit, pelo_.get());
+  OperacjeBazy bops;
+  bops.Odsluch = ops.Odsluch;
+  bops.WybierzNagranie = [this] {
+    FileRequest r;
+    r.Title = "Nagrania";
+    r.Mask = ".WAV:.MP2:.MP3";
+    return katalog_->WybierzZbior(r);
+  };
+  baza_->UstawOperacje(bops);
   nastawy_ = std::make_unique<TDlgNastawy>(p, pelo_.get());
   PodlaczPolecenia();
   // The singles cart and the timelist, their panels and commands.
@@ -78,7 +91,10 @@ Studio::~Studio() {
 }
 
 void Studio::PolaczOperatora(QtOperator& op) {
-  katalog_->ObslugujWybor(op);
+  // A choice from the database opens the database window, every other one the catalog.
+  op.SetFileChooser([this](const FileRequest& r) {
+    return r.Baza ? baza_->PokazBaze() : katalog_->WybierzZbior(r);
+  });
   // The folder chooser shows Linux folders; the program keeps logical paths.
   op.SetPathMapping([this](const std::string& native) { return program_.Dyski().ToLogical(native); },
                     [this](const std::string& logical) -> std::optional<std::string> {

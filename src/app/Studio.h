@@ -22,6 +22,7 @@ class QtOperator;
 class Silnik;
 class Stol;
 class TDMagnetofon;
+class TBaza;
 class TDlgNastawy;
 class TKatalog;
 class TPelo;
@@ -56,6 +57,7 @@ class Studio {
   TKatalog& Katalog() { return *katalog_; }
   KartaSingli& Single() { return *karta_; }
   ListaSynchroniczna& TLista() { return *tlista_; }
+  TBaza& Baza() { return *baza_; }
   TDlgNastawy& Nastawy() { return *nastawy_; }
 
   // The sound input of DJ recording, made when the mix editor opens;
@@ -73,6 +75,7 @@ class Studio {
   std::unique_ptr<Silnik> engine_;
   std::unique_ptr<TPelo> pelo_;
   std::unique_ptr<TKatalog> katalog_;
+  std::unique_ptr<TBaza> baza_;
   std::unique_ptr<TDMagnetofon> tape_;
   std::unique_ptr<TDlgNastawy> nastawy_;
   std::unique_ptr<KartaSingli> karta_;

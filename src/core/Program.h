@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "documentation/EventLog.h"
 #include "documentation/Historia.h"
+#include "library/BazaNagran.h"
 #include "playlist/Playlista.h"
 #include "ui/KitControls.h"
 #include "recordings/Description.h"
@@ -74,6 +75,9 @@ class Program {
 
   // The playlist table, its working item and the four players.
   Playlista Lista;
+
+  // The recording database (BAZA.BAZ) in memory.
+  BazaNagran Baza;
 
   const DriveMap& Dyski() const { return Konfiguracja.System.Dyski; }
   FolderContext Foldery() const { return FolderContext{&Dyski(), KatalogProgramu}; }

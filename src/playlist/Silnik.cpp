@@ -659,6 +659,7 @@ void Silnik::ZatrzymajOdtwarzacz(int n) {
   if (zagrana) l_.OznaczWyemitowana(n);
   l_.ZerujOdtwarzacz(n);
   if (e.CzyHST && zagrana && dluga && sygnal.Nazwa != kNieMa) DopiszHistorie(p_, tekst);
+  if (zagrana && dluga && sygnal.Nazwa != kNieMa && PoEmisji) PoEmisji(sygnal.Adres);
   ListaZmieniona = true;
   if (bylNaAntenie || sygnal.Nazwa != kNieMa) {
     ZdarzenieSilnika z;

@@ -122,6 +122,9 @@ class Silnik {
 
   // Told of every start, stop, level change and error.
   std::function<void(const ZdarzenieSilnika&)> Obserwator;
+  // Told of every recording that played long enough to count as emitted
+  // (the address; the recording database counts it).
+  std::function<void(const std::string& adres)> PoEmisji;
 
   // The recovery files, checked once per run at the first tick.
   void SprawdzAwarie();

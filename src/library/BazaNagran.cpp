@@ -1,0 +1,459 @@
+#include "library/BazaNagran.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "core/CodePages.h"
+#include "core/Text.h"
+
+namespace pelorix {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// A number of the file: invalid gives 0, the rest is kept within 0..65535.
+uint16_t Licznik(std::string_view s) {
+  const auto v = ParseInt(s);
+  if (!v) {
+    // Longer than 32 bits, but a plain decimal number: the top of the range.
+    const bool digits = !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? 65535 : 0;
+  }
+  return static_cast<uint16_t>(std::clamp(*v, 0, 65535));
+}
+
+// The value of a line: after the first "=", without surrounding spaces;
+// empty for a comment line or a line without "=".
+std::string_view Wartosc(std::string_view line) {
+  if (!line.empty() && line.front() == ';') return {};
+  const size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return {};
+  return TrimSpaces(line.substr(eq + 1));
+}
+
+// A text value as the entry keeps it: a carriage return inside becomes a
+// space, as the writer would make it, and it is cut to its field without
+// surrounding spaces, so what is read is written and read back unchanged.
+std::string Tekst(std::string_view value, size_t cap) {
+  std::string t(value);
+  for (char& c : t)
+    if (c == '\r') c = ' ';
+  return std::string(TrimSpaces(CutTo(TrimSpaces(t), cap)));
+}
+
+// Writes lines into a buffer sized for the whole file at once.
+class Pisarz {
+ public:
+  explicit Pisarz(size_t capacity) { out_.resize(capacity); }
+  void Linia(std::string_view key, std::string_view text) {
+    Dopisz(key);
+    const size_t at = n_;
+    Dopisz(text);
+    // A line break inside a text would shift every following line.
+    for (size_t i = at; i < n_; ++i)
+      if (out_[i] == '\r' || out_[i] == '\n') out_[i] = ' ';
+    Dopisz(kCrLf);
+  }
+  void Liczba(std::string_view key, int64_t value) {
+    Dopisz(key);
+    Miejsce(24);
+    const auto r = std::to_chars(out_.data() + n_, out_.data() + out_.size(), value);
+    n_ = static_cast<size_t>(r.ptr - out_.data());
+    Dopisz(kCrLf);
+  }
+  std::string Wynik() && {
+    out_.resize(n_);
+    return std::move(out_);
+  }
+
+ private:
+  // The buffer is sized ahead; it grows only when that was too little.
+  void Miejsce(size_t n) {
+    if (n_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, n_ + n));
+  }
+  void Dopisz(std::string_view s) {
+    Miejsce(s.size());
+    std::memcpy(out_.data() + n_, s.data(), s.size());
+    n_ += s.size();
+  }
+  std::string out_;
+  size_t n_ = 0;
+};
+
+// The selection sort's order in O(n log n): keys by position; returns the
+// original position of the entry that ends at each position. At step b the
+// smallest key's first remaining position p is taken and exchanged with b.
+template <typename Key>
+std::vector<int> PorzadekWyboru(std::vector<Key> keys) {
+  const int n = static_cast<int>(keys.size());
+  std::map<Key, std::set<int>> groups;
+  for (int i = 0; i < n; ++i) groups[keys[static_cast<size_t>(i)]].insert(i);
+  std::vector<int> who(static_cast<size_t>(n));  // original entry now at a position
+  for (int i = 0; i < n; ++i) who[static_cast<size_t>(i)] = i;
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int b = 0; b < n; ++b) {
+    auto g = groups.begin();
+    const int p = *g->second.begin();
+    g->second.erase(g->second.begin());
+    order[static_cast<size_t>(b)] = who[static_cast<size_t>(p)];
+    if (p != b) {
+      // The entry at the front moves to where the smallest one was.
+      auto& front = groups[keys[static_cast<size_t>(b)]];
+      front.erase(b);
+      front.insert(p);
+      std::swap(keys[static_cast<size_t>(b)], keys[static_cast<size_t>(p)]);
+      std::swap(who[static_cast<size_t>(b)], who[static_cast<size_t>(p)]);
+    }
+    if (g->second.empty()) groups.erase(g);
+  }
+  return order;
+}
+
+std::string KluczTekstu(std::string_view s) { return UpperAscii(s); }
+
+char Wielka(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// True when the upper-cased (a..z) text holds the needle, which is upper
+// case already; without copying the text.
+bool ZawieraWielkimi(std::string_view text, std::string_view needle) {
+  if (needle.size() > text.size()) return false;
+  const char upper = needle.front();
+  const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper + 32) : upper;
+  const size_t last = text.size() - needle.size();
+  const char* base = text.data();
+  const auto matches = [&](size_t i) {
+    for (size_t j = 1; j < needle.size(); ++j)
+      if (Wielka(base[i + j]) != needle[j]) return false;
+    return true;
+  };
+  // The candidates are found by the first letter, in either case.
+  for (const char c : {upper, lower}) {
+    const char* at = base;
+    while (at <= base + last) {
+      at = static_cast<const char*>(std::memchr(at, c, static_cast<size_t>(base + last + 1 - at)));
+      if (!at) break;
+      if (matches(static_cast<size_t>(at - base))) return true;
+      ++at;
+    }
+    if (lower == upper) break;
+  }
+  return false;
+}
+
+uint16_t& Ranga(PozycjaBazy& p, KluczBazy k) {
+  switch (k) {
+    case KluczBazy::Tytul: return p.TytIndx;
+    case KluczBazy::Wykonawca: return p.WykIndx;
+    default: return p.CzsIndx;
+  }
+}
+
+}  // namespace
+
+std::string CzasBazy(int32_t ms) {
+  const int32_t s = std::max(ms, 0) / 1000;
+  const int32_t m = s / 60;
+  std::string out = std::to_string(m);
+  if (out.size() < 2) out.insert(0, 1, ' ');
+  out += ':';
+  const int32_t sec = s % 60;
+  if (sec < 10) out += '0';
+  out += std::to_string(sec);
+  return CutTo(out, pojemnoscBazy::Czas);
+}
+
+int32_t SekundyBazy(std::string_view czas) {
+  const auto number = [](std::string_view t) -> int32_t {
+    t = TrimSpaces(t);
+    int32_t v = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return ec == std::errc() && end == t.data() + t.size() && v >= 0 ? v : 0;
+  };
+  const size_t colon = czas.find(':');
+  if (colon == std::string_view::npos) return 0;
+  const int32_t minutes = std::min(number(czas.substr(0, colon)), 99999);
+  const int32_t seconds = number(czas.substr(colon + 1, 2));
+  return minutes * 60 + seconds;
+}
+
+int LiteraBazy(std::string_view text) {
+  const char c = text.empty() ? ' ' : text.front();
+  if (c >= 'a' && c <= 'z') return c - 'a' + 1;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 1;
+  return 27;
+}
+
+bool ObliczPasmo(const PasmaBazy& b, int h, int dzien) {
+  const auto w = [h](int start, int end) { return start <= h && h <= end; };
+  return w(b.Pasmo1Poczatek, b.Pasmo1Koniec) || w(b.Pasmo2Poczatek, b.Pasmo2Koniec) ||
+         (b.Dzien1 != 0 && b.Dzien1 == dzien && w(b.Dzien1Poczatek, b.Dzien1Koniec)) ||
+         (b.Dzien2 != 0 && b.Dzien2 == dzien && w(b.Dzien2Poczatek, b.Dzien2Koniec));
+}
+
+void BazaNagran::Wyczysc() {
+  Pozycje.clear();
+  tytPoz_.assign(1, 0);
+  wykPoz_.assign(1, 0);
+  czsPoz_.assign(1, 0);
+}
+
+int BazaNagran::WgRangi(int porzadek, int ranga) const {
+  const auto& t = porzadek == kWgTytulu ? tytPoz_ : porzadek == kWgCzasu ? czsPoz_ : wykPoz_;
+  return ranga >= 1 && ranga < static_cast<int>(t.size()) ? t[static_cast<size_t>(ranga)] : 0;
+}
+
+std::vector<int> BazaNagran::RangiWgKlucza(KluczBazy klucz) const {
+  std::vector<int> order;
+  if (klucz == KluczBazy::Czas) {
+    std::vector<int32_t> keys;
+    keys.reserve(Pozycje.size());
+    for (const auto& p : Pozycje) keys.push_back(SekundyBazy(p.Czas));
+    order = PorzadekWyboru(std::move(keys));
+  } else {
+    std::vector<std::string> keys;
+    keys.reserve(Pozycje.size());
+    for (const auto& p : Pozycje) keys.push_back(KluczTekstu(klucz == KluczBazy::Tytul ? p.Tytul : p.Artysta));
+    order = PorzadekWyboru(std::move(keys));
+  }
+  return order;
+}
+
+void BazaNagran::SortujBaze(KluczBazy klucz) {
+  const std::vector<int> order = RangiWgKlucza(klucz);
+  std::vector<PozycjaBazy> sorted;
+  sorted.reserve(Pozycje.size());
+  for (size_t b = 0; b < order.size(); ++b) {
+    sorted.push_back(std::move(Pozycje[static_cast<size_t>(order[b])]));
+    Ranga(sorted.back(), klucz) = static_cast<uint16_t>(b + 1);
+  }
+  Pozycje = std::move(sorted);
+}
+
+void BazaNagran::SortujWszystko() {
+  SortujBaze(KluczBazy::Czas);
+  SortujBaze(KluczBazy::Tytul);
+  SortujBaze(KluczBazy::Wykonawca);
+}
+
+int BazaNagran::OdbudujPozycje() {
+  const size_t n = Pozycje.size();
+  int computed = 0;
+  const auto build = [&](KluczBazy k, std::vector<uint16_t>& table) {
+    table.assign(n + 1, 0);
+    bool valid = true;
+    for (size_t e = 0; e < n && valid; ++e) {
+      const uint16_t r = Ranga(Pozycje[e], k);
+      if (r < 1 || r > n || table[r] != 0) valid = false;
+      else table[r] = static_cast<uint16_t>(e + 1);
+    }
+    if (valid) return;
+    ++computed;
+    const std::vector<int> order = RangiWgKlucza(k);
+    table.assign(n + 1, 0);
+    for (size_t b = 0; b < order.size(); ++b) {
+      Ranga(Pozycje[static_cast<size_t>(order[b])], k) = static_cast<uint16_t>(b + 1);
+      table[b + 1] = static_cast<uint16_t>(order[b] + 1);
+    }
+  };
+  build(KluczBazy::Tytul, tytPoz_);
+  build(KluczBazy::Wykonawca, wykPoz_);
+  build(KluczBazy::Czas, czsPoz_);
+  return computed;
+}
+
+template <typename Fn>
+void BazaNagran::Przejdz(int poziom, int porzadek, int litera, Fn&& keep) const {
+  const int n = Liczba();
+  if (porzadek == kWynikiSzukania) {
+    for (int e = 1; e <= n; ++e) {
+      const PozycjaBazy& p = Pozycje[static_cast<size_t>(e - 1)];
+      if (p.Znaleziony == 1 && Widoczna(p, poziom)) keep(e);
+    }
+    return;
+  }
+  const auto& table = porzadek == kWgTytulu ? tytPoz_ : porzadek == kWgCzasu ? czsPoz_ : wykPoz_;
+  const int last = std::min(n, static_cast<int>(table.size()) - 1);
+  for (int r = 1; r <= last; ++r) {
+    const int e = table[static_cast<size_t>(r)];
+    const PozycjaBazy& p = Pozycje[static_cast<size_t>(e - 1)];
+    if (!Widoczna(p, poziom)) continue;
+    if (porzadek == kWgTytulu ? LiteraBazy(p.Tytul) != litera
+                              : porzadek != kWgCzasu && LiteraBazy(p.Artysta) != litera)
+      continue;
+    keep(e);
+  }
+}
+
+std::vector<int> BazaNagran::Widoczne(int poziom, int porzadek, int litera) const {
+  std::vector<int> out;
+  Przejdz(poziom, porzadek, litera, [&out](int e) { out.push_back(e); });
+  return out;
+}
+
+int BazaNagran::Strona(int poziom, int porzadek, int litera, int pierwszy, int ile, int* strona) const {
+  int count = 0;
+  Przejdz(poziom, porzadek, litera, [&](int e) {
+    ++count;
+    if (count >= pierwszy && count < pierwszy + ile) strona[count - pierwszy] = e;
+  });
+  return count;
+}
+
+int BazaNagran::PoliczWidoczne(int poziom, int porzadek, int litera) const {
+  int count = 0;
+  Przejdz(poziom, porzadek, litera, [&count](int) { ++count; });
+  return count;
+}
+
+int BazaNagran::WidocznaPozycja(int k, int poziom, int porzadek, int litera) const {
+  int e = 0;
+  return k >= 1 && Strona(poziom, porzadek, litera, k, 1, &e) >= k ? e : 0;
+}
+
+bool BazaNagran::SzukajWBazie(const KryteriaSzukania& k) {
+  const std::string tytul = UpperAscii(k.Tytul), wykonawca = UpperAscii(k.Wykonawca);
+  const int32_t od = SekundyBazy(k.CzasOd), doCzasu = SekundyBazy(k.CzasDo);
+  // An empty text never matches; "<<< DOWOLNY >>>" always does.
+  const auto test = [](const std::string& what) { return what == kDowolny ? 1 : what.empty() ? 0 : 2; };
+  const int testT = test(tytul), testW = test(wykonawca);
+  const auto occurs = [](int how, const std::string& what, const std::string& in) {
+    return how == 1 || (how == 2 && ZawieraWielkimi(in, what));
+  };
+  const auto first = [](const std::string& a, const std::string& b) { return !b.empty() && a.front() == b.front(); };
+  bool any = false;
+  for (PozycjaBazy& p : Pozycje) {
+    bool m = occurs(testW, wykonawca, p.Artysta) && occurs(testT, tytul, p.Tytul);
+    if (m && (od != 0 || doCzasu != 0)) {
+      const int32_t t = SekundyBazy(p.Czas);
+      m = t >= od && (doCzasu < od || t <= doCzasu);
+    }
+    if (m && !k.Gender.empty()) m = first(k.Gender, p.Gender);
+    if (m && !k.Typ.empty()) m = p.Typ.find(k.Typ.front()) != std::string::npos;
+    if (m && !k.Nastroj.empty()) m = first(k.Nastroj, p.Nastroj);
+    if (m && !k.Narodowosc.empty()) m = std::string_view(k.Narodowosc).substr(0, 3) == p.Narodowosc;
+    if (m && !k.Jakosc.empty()) m = std::string_view(k.Jakosc).substr(0, 2) == std::string_view(p.Jakosc).substr(0, 2);
+    p.Znaleziony = m ? 1 : 0;
+    any = any || m;
+  }
+  return any;
+}
+
+void BazaNagran::UsunPozycje(int e) {
+  if (e < 1 || e > Liczba()) return;
+  const PozycjaBazy gone = (*this)[e];
+  Pozycje.erase(Pozycje.begin() + (e - 1));
+  for (PozycjaBazy& p : Pozycje) {
+    if (p.TytIndx > gone.TytIndx) --p.TytIndx;
+    if (p.WykIndx > gone.WykIndx) --p.WykIndx;
+    if (p.CzsIndx > gone.CzsIndx) --p.CzsIndx;
+  }
+  OdbudujPozycje();
+  BazaZmieniona = true;
+}
+
+void BazaNagran::ZerujEmisje(int e) {
+  if (e < 1 || e > Liczba()) return;
+  (*this)[e].Emisji = 0;
+  BazaZmieniona = true;
+}
+
+bool BazaNagran::DodajEmisje(std::string_view adres) {
+  for (PozycjaBazy& p : Pozycje) {
+    if (!Cp1250EqualNoCase(p.Adres, adres)) continue;
+    if (p.Emisji < 65535) ++p.Emisji;
+    BazaZmieniona = true;
+    return true;
+  }
+  return false;
+}
+
+std::string BazaNagran::Zapisz() const {
+  // Keys, values and line ends of an entry's 14 lines, numbers included.
+  size_t capacity = 512;
+  for (const PozycjaBazy& p : Pozycje)
+    capacity += 256 + p.Tytul.size() + p.Artysta.size() + p.Czas.size() + p.Adres.size() + p.Nastroj.size() +
+                p.Narodowosc.size() + p.Jakosc.size() + p.Gender.size() + p.Typ.size();
+  Pisarz w(capacity);
+  w.Linia("", T("; Baza nagrań Brenhall"));
+  w.Linia("", "WERSJA=1");
+  w.Linia("", T("; Liczba nagrań w bazie danych"));
+  w.Liczba("POZYCJI=", Liczba());
+  w.Linia("", ";");
+  w.Linia("", "; Nagrania:");
+  w.Liczba("PoczTytIndx=", PoczTytIndx);
+  w.Liczba("PoczWykIndx=", PoczWykIndx);
+  w.Liczba("PoczCzsIndx=", PoczCzsIndx);
+  for (const PozycjaBazy& p : Pozycje) {
+    w.Linia("", "; -------------------------");
+    w.Linia("Tytul=", p.Tytul);
+    w.Linia("Artysta=", p.Artysta);
+    w.Linia("Czas=", p.Czas);
+    w.Linia("Adres=", p.Adres);
+    w.Linia("Nastroj=", p.Nastroj);
+    w.Linia("Narodowosc=", p.Narodowosc);
+    w.Linia("Jakosc=", p.Jakosc);
+    w.Linia("Gender=", p.Gender);
+    w.Linia("Typ=", p.Typ);
+    w.Liczba("TytIndx=", p.TytIndx);
+    w.Liczba("WykIndx=", p.WykIndx);
+    w.Liczba("CzsIndx=", p.CzsIndx);
+    w.Liczba("Emisji=", p.Emisji);
+  }
+  return std::move(w).Wynik();
+}
+
+void BazaNagran::Czytaj(std::string_view bytes) {
+  Wyczysc();
+  PoczTytIndx = PoczWykIndx = PoczCzsIndx = 0;
+  size_t pos = 0;
+  int line = 0;
+  const auto next = [&](std::string_view& out) {
+    if (pos >= bytes.size()) return false;
+    size_t end = bytes.find('\n', pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    out = bytes.substr(pos, end - pos);
+    if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+    pos = end + 1;
+    ++line;
+    return true;
+  };
+  std::string_view l;
+  while (line < 6 && next(l)) {
+  }
+  const auto carried = [](std::string_view v) {
+    const auto n = ParseInt(v);
+    return n ? *n : 0;
+  };
+  if (next(l)) PoczTytIndx = carried(Wartosc(l));
+  if (next(l)) PoczWykIndx = carried(Wartosc(l));
+  if (next(l)) PoczCzsIndx = carried(Wartosc(l));
+  while (Liczba() < kMaxBazy && next(l)) {
+    PozycjaBazy p;
+    std::string* texts[] = {&p.Tytul, &p.Artysta, &p.Czas, &p.Adres, &p.Nastroj, &p.Narodowosc, &p.Jakosc, &p.Gender,
+                            &p.Typ};
+    const size_t caps[] = {pojemnoscBazy::Tytul, pojemnoscBazy::Artysta, pojemnoscBazy::Czas, pojemnoscBazy::Adres,
+                           pojemnoscBazy::Cecha, pojemnoscBazy::Cecha,   pojemnoscBazy::Cecha, pojemnoscBazy::Cecha,
+                           pojemnoscBazy::Cecha};
+    uint16_t* numbers[] = {&p.TytIndx, &p.WykIndx, &p.CzsIndx, &p.Emisji};
+    bool more = true;
+    for (size_t i = 0; i < 9 && more; ++i) {
+      more = next(l);
+      if (more) *texts[i] = Tekst(Wartosc(l), caps[i]);
+    }
+    for (size_t i = 0; i < 4 && more; ++i) {
+      more = next(l);
+      if (more) *numbers[i] = Licznik(Wartosc(l));
+    }
+    // The reader drops the space the writer puts before one-digit minutes;
+    // it goes back, so a file read and written again stays byte for byte.
+    if (p.Czas.size() == 4 && p.Czas[1] == ':') p.Czas.insert(0, 1, ' ');
+    Pozycje.push_back(std::move(p));
+  }
+  OdbudujPozycje();
+  BazaWczytana = true;
+}
+
+}  // namespace pelorix

@@ -1,0 +1,37 @@
+#pragma once
+// The database operations as the window and the commands run them: build
+// by scanning (with its question, progress window and "Przerwij"), reading
+// and writing BAZA.BAZ with their progress and messages, and the emission
+// counter the engine keeps.
+#include <string>
+
+namespace pelorix {
+
+class Program;
+
+// The database file in use: the one of the settings, or the program
+// folder's BAZA.BAZ when the settings name none ("NIE_MA").
+std::string SciezkaBazy(const Program& p);
+bool BazaIstnieje(const Program& p);
+
+// Builds the database (not while player 1 or 2 is on air; asks first).
+// An interrupted build leaves the table and the file as they were.
+// Returns true when a new database was built and written.
+bool UtworzBaze(Program& p, bool zapytaj = true);
+// Reads BAZA.BAZ; without the file says so and clears BazaWczytana.
+bool CzytajBaze(Program& p);
+// Writes BAZA.BAZ when the entries changed, through a temporary file; a
+// failed write keeps the old file and is reported. True when written (or
+// nothing to write).
+bool ZapiszBaze(Program& p);
+
+// A recording played long enough on air: its entry's counter goes up by
+// one and the file is written at once, without any window (the engine's
+// tick calls this). Reads the file first when it was not read yet.
+void ZliczEmisje(Program& p, const std::string& adres);
+
+// The bytes of a database file, at most a size no real database reaches;
+// false when it cannot be read.
+bool CzytajBajtyBazy(const std::string& native, std::string& bytes);
+
+}  // namespace pelorix
