@@ -50,6 +50,20 @@ const Subcommand kSubcommands[] = {
      "  pelorix list FILE [--config PATH] --save OUT.MIX\n"
      "                                    write the list read as a .MIX playlist file\n",
      ListCommand},
+    {"singles",
+     "  pelorix singles FILE.SIN [--config PATH] [--tsv | --save OUT.SIN]\n"
+     "                                    read a singles set and print its twelve singles, or write it\n"
+     "                                    back as the program writes it\n",
+     SinglesCommand},
+    {"timelist",
+     "  pelorix timelist FILE.LST [--config PATH] [--tsv | --save OUT.LST]\n"
+     "                                    read a timelist and print its elements, or write it back\n",
+     TimelistCommand},
+    {"profile",
+     "  pelorix profile FILE.PRO [--save OUT.PRO]\n"
+     "                                    read a user profile and print its modes, sets and singles,\n"
+     "                                    or write it back\n",
+     ProfileCommand},
     {"check",
      "  pelorix check FILE [--config PATH]\n"
      "                                    presence test of a list's recordings; exit status 1 when some\n"
@@ -59,7 +73,11 @@ const Subcommand kSubcommands[] = {
      "  pelorix render LIST -o OUT.WAV [--config PATH] [--from hh:mm:ss] [--seconds N] [--timeline FILE]\n"
      "                                    play the list in automat on the simulated clock, as fast as\n"
      "                                    possible, into a 16-bit stereo 44,100 Hz WAV file; the\n"
-     "                                    timeline lists every start, stop and level change\n",
+     "                                    timeline lists every start, stop and level change\n"
+     "  pelorix render LIST -o OUT.WAV ... [--singles SET.SIN] [--timelist T.LST] [--press hh:mm:ss=KEY]...\n"
+     "                                    the same with a singles set as set 1, a timelist in\n"
+     "                                    synchronous mode, and console keys (F1, Ctrl+F2, Space, KP+,\n"
+     "                                    Left, 0x3B00...) pressed at those on-air times\n",
      RenderCommand},
     {"database",
      "  pelorix database build [--config PATH] [--out FILE]\n"

@@ -27,6 +27,9 @@ int RecordCommand(const std::vector<std::string>& args, std::ostream& out, std::
 int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int SinglesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int TimelistCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int ProfileCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace pelorix

@@ -18,6 +18,7 @@
 #include "app/HeadlessProgram.h"
 #include "app/ListyPolecenia.h"
 #include "app/Przerwanie.h"
+#include "app/RenderSingli.h"
 #include "app/WavRenderu.h"
 #include "app/ZapisZdarzen.h"
 #include "audio/VirtualDevice.h"
@@ -48,6 +49,7 @@ struct Opcje {
   std::string Lista, Wyjscie, Konfiguracja, OsCzasu, Historia;
   int32_t Od = -1;         // --from, ms since midnight
   int64_t Sekundy = -1;    // --seconds
+  OpcjeSingliRenderu Single;  // --singles, --timelist, --press
 };
 
 int Blad(std::ostream& err, const std::string& text, int status = 2) {
@@ -106,6 +108,10 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
   Opcje o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (const int taken = o.Single.Opcja(args, i, err); taken != 0) {
+      if (taken < 0) return 2;
+      continue;
+    }
     const bool withValue = a == "-o" || a == "--config" || a == "--from" || a == "--seconds" || a == "--timeline" ||
                            a == "--history";
     if (withValue && i + 1 >= args.size()) return Blad(err, a + " needs a value");
@@ -133,7 +139,8 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (o.Lista.empty() || o.Wyjscie.empty())
     return Blad(err,
                 "usage: pelorix render LIST -o OUT.WAV [--config PATH] [--from hh:mm:ss] [--seconds N] "
-                "[--timeline FILE] [--history DIR]");
+                "[--timeline FILE] [--history DIR] [--singles SET.SIN] [--timelist T.LST] "
+                "[--press hh:mm:ss=KEY]...");
   std::vector<std::string> startArgs;
   if (!o.Konfiguracja.empty()) {
     startArgs = {o.Konfiguracja};
@@ -199,6 +206,11 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (os.is_open() && !bladOsi && !os) bladOsi = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
   };
 
+  // The singles set, the timelist and the keys, made before the engine's
+  // ticks so that their timers follow the device's mixing like the ticks.
+  RenderSingli single(p, s, o.Single);
+  if (!single.Przygotuj(err)) return 1;
+
   s.TrybAutomat = true;
   s.WlaczTimery(true);
   s.Play();
@@ -213,6 +225,12 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
     bool gra = false;
     for (int n = 1; n <= 4; ++n) gra = gra || s.NaAntenie(n) || s.Gra(n);
     if (gra) {
+      ciszaOd = -1;
+      continue;
+    }
+    // A key still to press or a timelist element still to start keeps the
+    // render going.
+    if (single.CosCzeka()) {
       ciszaOd = -1;
       continue;
     }

@@ -27,7 +27,11 @@
 #include "playlist/Silnik.h"
 #include "playlist/Wczytywanie.h"
 #include "recordings/TDlgOpisNagr.h"
+#include "singles/KartaSingli.h"
+#include "singles/ListaSynchroniczna.h"
+#include "singles/PanelSingli.h"
 #include "singles/TDMagnetofon.h"
+#include "singles/TPaneleSingli.h"
 #include "ui/QtClock.h"
 #include "ui/QtOperator.h"
 #include "ui/TDlgNastawy.h"
@@ -82,9 +86,20 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
   baza_->UstawOperacje(bops);
   nastawy_ = std::make_unique<TDlgNastawy>(p, pelo_.get());
   PodlaczPolecenia();
+  // The singles cart and the timelist, their panels and commands.
+  karta_ = std::make_unique<KartaSingli>(p);
+  tlista_ = std::make_unique<ListaSynchroniczna>(p);
+  karta_->Polaczenia.Odsluch = [this](const std::string& adres, int32_t od) { tape_->PlayOnTape(adres, od); };
+  PodlaczSingleITListe(p, pelo_->Konsole(), *engine_, *karta_, *tlista_);
+  panele_ = std::make_unique<TPaneleSingli>(p, *pelo_, *karta_, *tlista_);
+  pelo_->UstawPanele(panele_.get());
 }
 
-Studio::~Studio() { Zakoncz(); }
+Studio::~Studio() {
+  Zakoncz();
+  if (pelo_) pelo_->UstawPanele(nullptr);
+  if (engine_) engine_->PoZatrzymaniuWszystkiego = nullptr;
+}
 
 void Studio::PolaczOperatora(QtOperator& op) {
   // A choice from the database opens the database window, every other one the catalog.

@@ -27,6 +27,9 @@ class TBaza;
 class TDlgNastawy;
 class TKatalog;
 class TPelo;
+class KartaSingli;
+class ListaSynchroniczna;
+class TPaneleSingli;
 
 class Studio {
  public:
@@ -54,6 +57,8 @@ class Studio {
   TPelo& Okno() { return *pelo_; }
   TKatalog& Katalog() { return *katalog_; }
   TDlgOpisNagr& OpisNagrania() { return *opis_; }
+  KartaSingli& Single() { return *karta_; }
+  ListaSynchroniczna& TLista() { return *tlista_; }
   TBaza& Baza() { return *baza_; }
   TDlgNastawy& Nastawy() { return *nastawy_; }
 
@@ -76,6 +81,9 @@ class Studio {
   std::unique_ptr<TDMagnetofon> tape_;
   std::unique_ptr<TDlgOpisNagr> opis_;
   std::unique_ptr<TDlgNastawy> nastawy_;
+  std::unique_ptr<KartaSingli> karta_;
+  std::unique_ptr<ListaSynchroniczna> tlista_;
+  std::unique_ptr<TPaneleSingli> panele_;
   bool ended_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "core/CodePages.h"
 #include "core/Program.h"
 #include "core/Text.h"
+#include "singles/TPaneleSingli.h"
 #include "ui/QtKlawisze.h"
 #include "ui/QtOkna.h"
 
@@ -106,6 +107,10 @@ void TPelo::Uloz() {
   konsola_.PrzyciskiPaneli.clear();
   if (konsola_.Tryb() == kEkranWieloslad)
     for (auto& b : wieloPrzyciski_) konsola_.PrzyciskiPaneli.push_back(&b);
+  if (panele_) {
+    panele_->Uloz(skala_);
+    for (BUTTONType* b : panele_->Przyciski(konsola_.Tryb() == kEkranSingle)) konsola_.PrzyciskiPaneli.push_back(b);
+  }
 
   const int big = skala_.X > skala_.Y ? skala_.SkalaY(24) : skala_.SkalaX(24);
   QFont arial(QStringLiteral("Liberation Sans"));
@@ -147,6 +152,12 @@ void TPelo::Uloz() {
   }
 }
 
+void TPelo::UstawPanele(TPaneleSingli* panele) {
+  panele_ = panele;
+  Uloz();
+  RysujWszystko();
+}
+
 void TPelo::Uruchom() {
   display_ = Timer(clock_, 200, [this] { TikWyswietlacza(); });
 }
@@ -162,8 +173,10 @@ void TPelo::RysujWszystko() {
   RysujRamkeListy();
   RysujListe();
   RysujNazweListy();
-  // The timelist panel: its frame (its contents come with the timelist).
-  PoleWypukleE(skala_.ProstokatSkala(454, 315, 640, 438), kTloPrzycisku, kCzarny, kBialy);
+  if (panele_)
+    panele_->RysujTListe();
+  else
+    PoleWypukleE(skala_.ProstokatSkala(454, 315, 640, 438), kTloPrzycisku, kCzarny, kBialy);
   RysujStacje();
   RysujPrzyciski();
   if (konsola_.Tryb() != kEkranDluga) RysujDolnyPanel();
@@ -384,8 +397,10 @@ void TPelo::RysujDolnyPanel() {
     case kEkranInfo: RysujInformacje(); break;
     case kEkranWieloslad: RysujWieloslad(); break;
     case kEkranSingle:
-      // The singles panel: its frame (its contents come with the singles cart).
-      PoleWypukleE(skala_.ProstokatSkala(0, 315, 453, 480), kTloPrzycisku, kCzarny, kBialy);
+      if (panele_)
+        panele_->RysujSingle();
+      else
+        PoleWypukleE(skala_.ProstokatSkala(0, 315, 453, 480), kTloPrzycisku, kCzarny, kBialy);
       break;
     default: break;
   }
@@ -497,6 +512,7 @@ void TPelo::WykonajWieloslad(uint16_t command) {
 uint16_t TPelo::MyszNaLiscie(const Zdarzenie& z) {
   Playlista& l = program_.Lista;
   const auto& settings = program_.Konfiguracja;
+  if (panele_ && panele_->Uklad().Panel.Zawiera(z.X, z.Y)) return panele_->Mysz(z);
   if (lista_.Pasek.Zawiera(z.X, z.Y) && z.Kod == 1) {
     stripDrag_ = true;
     if (l.Liczba > 0) {
@@ -564,7 +580,9 @@ uint16_t TPelo::MyszNaLiscie(const Zdarzenie& z) {
 
 void TPelo::keyPressEvent(QKeyEvent* event) {
   ZapiszKlawisz(program_.Zdarz, KodKlawiszaQt(*event));
+  program_.Kit.MyszPrzycisk = 0;  // a key, not the last mouse button
   konsola_.Obsluz(program_.Zdarz, program_.Kit);
+  if (panele_) panele_->Tik(konsola_.Tryb() == kEkranSingle);
   if (konsola_.OdswiezListe) {
     konsola_.OdswiezListe = false;
     Uloz();
@@ -578,6 +596,7 @@ void TPelo::mousePressEvent(QMouseEvent* event) {
   ZapiszMysz(program_.Zdarz, program_.Kit, button, static_cast<int32_t>(event->position().x()),
              static_cast<int32_t>(event->position().y()));
   konsola_.Obsluz(program_.Zdarz, program_.Kit);
+  if (panele_) panele_->Tik(konsola_.Tryb() == kEkranSingle);
   if (konsola_.OdswiezListe) {
     konsola_.OdswiezListe = false;
     Uloz();
@@ -644,6 +663,11 @@ void TPelo::TikWyswietlacza() {
       RysujOpis(item, progress);
       drawnProgress_[n] = progress;
     }
+  }
+  if (panele_) {
+    panele_->Tik(konsola_.Tryb() == kEkranSingle);
+    const QString synch = QString::fromStdString(panele_->TekstSynchro());
+    if (synch_->text() != synch) synch_->setText(synch);
   }
   tickBusy_ = false;
 }

@@ -16,6 +16,7 @@
 namespace pelorix {
 
 class Program;
+class TPaneleSingli;
 
 // What the window needs to know of a player's channel.
 struct StanKanalu {
@@ -58,6 +59,10 @@ class TPelo : public TRForm {
   std::function<void()> NaTik;
   // The lit state of "Au~tomat".
   std::function<bool()> Automat;
+
+  // The singles and timelist panels (drawn, laid out, ticked and given
+  // their buttons and presses from here); lays the window out again.
+  void UstawPanele(TPaneleSingli* panele);
 
   // Starts the display tick (when the window is first shown).
   void Uruchom();
@@ -103,6 +108,7 @@ class TPelo : public TRForm {
 
   Program& program_;
   ClockPort& clock_;
+  TPaneleSingli* panele_ = nullptr;
   Konsola konsola_;
   SkalaEkranu skala_;
   UkladListy lista_;

@@ -181,6 +181,9 @@ void Silnik::KrokZegara() {
     // A recording heard to its end no longer tells the time: the clock runs
     // on from the next player, or by itself.
     if (!Gra(n) || Wyczerpany(n)) continue;
+    // An item without an emission time (a single, a timelist element) has
+    // no place in the plan: it never tells the on-air time.
+    if (l_.Odtwarzacz[static_cast<size_t>(n)].CzasZero < 0) continue;
     TDSMixerChannel& k = wyjscia_.Kanal(n);
     const int64_t zero = l_.Odtwarzacz[static_cast<size_t>(n)].CzasZero;
     const double heard = k.PositionExact();
@@ -675,6 +678,7 @@ void Silnik::ZatrzymajWszystko() {
   TrybAutomat = false;
   dokonczenie_ = false;
   ZegarBiegnie = false;
+  if (PoZatrzymaniuWszystkiego) PoZatrzymaniuWszystkiego();
 }
 
 void Silnik::PrzelaczAutomat() {

@@ -116,6 +116,10 @@ class Silnik {
   TDSMixerChannel& Kanal(int n) { return wyjscia_.Kanal(n); }
   Wyjscia& Wyjscia_() { return wyjscia_; }
 
+  // Run at the end of stop all: the singles' sequence and the timelist's
+  // group end with it.
+  std::function<void()> PoZatrzymaniuWszystkiego;
+
   // Told of every start, stop, level change and error.
   std::function<void(const ZdarzenieSilnika&)> Obserwator;
   // Told of every recording that played long enough to count as emitted

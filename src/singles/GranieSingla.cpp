@@ -1,5 +1,7 @@
 #include "singles/GranieSingla.h"
 
+#include <algorithm>
+
 #include "core/CodePages.h"
 #include "core/Paths.h"
 #include "core/Program.h"
@@ -40,32 +42,48 @@ void PrzygotujRobocza(Program& p, const Singiel& s) {
   p.Lista.Robocza = w;
 }
 
-bool MoznaGrac(Program& p, const Singiel& s) {
-  const Playlista& l = p.Lista;
-  if (l.NaAntenie[1] && l.NaAntenie[2]) return false;
-  return !s.Adres.empty() && FileExists(p.Dyski(), s.Adres);
+}  // namespace
+
+bool KanalSkonczyl(Silnik& s, int n) {
+  if (!s.Gra(n)) return true;
+  TDSMixerChannel& k = s.Kanal(n);
+  return k.LengthMs > 0 && k.Position() >= k.LengthMs;
 }
 
-}  // namespace
+void ZwolnijOdtwarzacz(Silnik& s, int n) {
+  if (s.NaAntenie(n) && KanalSkonczyl(s, n)) s.ZatrzymajOdtwarzacz(n);
+}
+
+bool MoznaGracSingiel(Program& p, const Singiel& s) {
+  const Playlista& l = p.Lista;
+  // A player whose recording has played out is not held on air by it.
+  Silnik* silnik = p.Odtwarzanie;
+  const auto zajety = [&](int n) {
+    return l.NaAntenie[static_cast<size_t>(n)] && (silnik == nullptr || !KanalSkonczyl(*silnik, n));
+  };
+  if (zajety(1) && zajety(2)) return false;
+  return !s.Adres.empty() && FileExists(p.Dyski(), s.Adres);
+}
 
 WynikSingla GrajSingiel(Program& p, const Singiel& s, bool zapytaj) {
   WynikSingla wynik;
   Silnik* silnik = p.Odtwarzanie;
-  if (silnik == nullptr || !MoznaGrac(p, s)) return wynik;
+  if (silnik == nullptr || !MoznaGracSingiel(p, s)) return wynik;
   if (zapytaj) {
     wynik.Zapytano = true;
     {
       Zajety zajety(*silnik);
       wynik.Odpowiedz =
-          ZapytajOEmisji(p, T("Czy wyemitować nagranie?"), s.Tytul, int32_t{s.Trwanie} * 100, 2);
+          ZapytajOEmisji(p, T("Czy wyemitować nagranie?"), s.Tytul, static_cast<int32_t>(std::min<uint32_t>(s.Trwanie, 864000) * 100), 2);
     }
     if (wynik.Odpowiedz != kKodTak) return wynik;
     // The engine ran on while the question was open: the players and the
     // file are looked at again as they are now.
-    if (!MoznaGrac(p, s)) return wynik;
+    if (!MoznaGracSingiel(p, s)) return wynik;
   }
-  const int n = !silnik->Gra(1) ? 1 : !silnik->Gra(2) ? 2 : 0;
+  const int n = KanalSkonczyl(*silnik, 1) ? 1 : KanalSkonczyl(*silnik, 2) ? 2 : 0;
   if (n == 0) return wynik;
+  ZwolnijOdtwarzacz(*silnik, n);
   // Built just before the start: the engine's ticks during the question use
   // the working item for the playlist's own starts.
   PrzygotujRobocza(p, s);

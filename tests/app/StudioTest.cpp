@@ -8,6 +8,9 @@
 #include "audio/VirtualDevice.h"
 #include "mainwindow/TPelo.h"
 #include "playlist/Silnik.h"
+#include "singles/KartaSingli.h"
+#include "singles/ListaSynchroniczna.h"
+#include "singles/PanelSingli.h"
 #include "support/KeepCurrentPath.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
@@ -78,9 +81,9 @@ TEST_F(StudioFixture, AutomatButtonLightsWithTheEngine) {
   EXPECT_TRUE(w.Konsole().Automat.Stan);
 }
 
-// "Odcz." and "Zapis" open windows that come
-// later: they are drawn and take their presses, which change nothing.
-TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
+// "~Baza" and "Miks~y" open their windows: cancelled or refused, nothing
+// changes and the engine's idle flag is set again.
+TEST_F(StudioFixture, BazaAndMiksyLeaveTheListAsItWasWhenCancelled) {
   TPelo& w = studio->Okno();
   Konsola& k = w.Konsole();
   Playlista& l = studio->Prog().Lista;
@@ -89,42 +92,8 @@ TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
     QMouseEvent e(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &e);
   };
-  const struct {
-    BUTTONType* b;
-    uint16_t command;
-    const char* caption;
-  } buttons[] = {{&k.Odcz, kPeloOdczytProfilu, "Odcz."},
-                 {&k.Zapis, kPeloZapisProfilu, "Zapis"}};
-  std::vector<uint16_t> taken;
-  for (const auto& [b, command, caption] : buttons) {
-    SCOPED_TRACE(caption);
-    EXPECT_TRUE(b->Widoczny);
-    EXPECT_EQ(BUTTON_Napis(*b), caption);
-    // Drawn: most of the button's face is its face colour.
-    int face = 0, all = 0;
-    for (int y = b->R.Top + 3; y < b->R.Bottom - 3; ++y)
-      for (int x = b->R.Left + 3; x < b->R.Right - 3; ++x, ++all)
-        face += (w.Obraz().pixel(x, y) & 0xFFFFFF) == b->KolorTla;
-    EXPECT_GT(face * 2, all);
-    // Pressed: nothing opens, nothing changes.
-    const PozycjaType first = l[1];
-    const size_t shown = op.Shown.size();
-    press(*b);
-    EXPECT_EQ(op.Shown.size(), shown);
-    EXPECT_EQ(l.Liczba, 3);
-    EXPECT_EQ(l[1], first);
-    EXPECT_TRUE(studio->Emisja().Bezczynny);
-    EXPECT_FALSE(studio->Emisja().NaAntenie(1));
-    EXPECT_FALSE(b->Stan);
-    // The press is the button's command.
-    ASSERT_EQ(k.Operacje.count(command), 0u);
-    k.Operacje[command] = [&taken, c = command] { taken.push_back(c); };
-    press(*b);
-    k.Operacje.erase(command);
-  }
-  EXPECT_EQ(taken, (std::vector<uint16_t>{kPeloOdczytProfilu, kPeloZapisProfilu}));
-  // "~Baza" asks for a recording in the database's place (the catalog until
-  // the database window comes); cancelled, nothing is inserted.
+  // "~Baza" asks for a recording through the database window; cancelled,
+  // nothing is inserted.
   press(k.Baza);
   ASSERT_FALSE(op.Shown.empty());
   EXPECT_EQ(op.Shown.back(), "Baza: Baza nagrań");
@@ -138,38 +107,139 @@ TEST_F(StudioFixture, ButtonsOfLaterWindowsAreDrawnAndHarmless) {
   EXPECT_TRUE(studio->Emisja().Bezczynny);
 }
 
-// The singles and timelist panels are empty frames until their issue: their
-// keys and presses give commands without an operation, which change nothing.
-TEST_F(StudioFixture, SinglesAndTimelistKeysChangeNothingYet) {
+const BUTTONType* ButtonCaptioned(const std::vector<BUTTONType*>& all, const std::string& caption) {
+  for (const BUTTONType* b : all)
+    if (BUTTON_Napis(*b) == caption) return b;
+  return nullptr;
+}
+
+// The singles panel drawn with its set and singles; F1 plays on player 1
+// and turns its button red at the next display tick; Ctrl+F2 changes the
+// set; a press on "Wstaw" lights it.
+TEST_F(StudioFixture, SinglesPanelDrawsPlaysAndTakesKeysAndClicks) {
   TPelo& w = studio->Okno();
-  Playlista& l = studio->Prog().Lista;
-  const PozycjaType first = l[1];
-  const struct {
-    int key;
-    Qt::KeyboardModifiers mods;
-  } keys[] = {{Qt::Key_F1, Qt::NoModifier},       {Qt::Key_F11, Qt::NoModifier},
-              {Qt::Key_F12, Qt::NoModifier},      {Qt::Key_F11, Qt::ControlModifier},
-              {Qt::Key_F1, Qt::ControlModifier},  {Qt::Key_Left, Qt::NoModifier},
-              {Qt::Key_C, Qt::AltModifier},       {Qt::Key_Plus, Qt::KeypadModifier},
-              {Qt::Key_Minus, Qt::KeypadModifier}};
-  for (const auto& [key, mods] : keys) {
-    QKeyEvent e(QEvent::KeyPress, key, mods);
+  KartaSingli& karta = studio->Single();
+  Singiel& s = karta.Zestaw().Single[0];
+  s.Tytul = "DZWONEK";
+  s.Adres = studio->Prog().KatalogProgramu + "\\UTWOR2.WAV";
+  s.Trwanie = 200;
+  karta.Przerysuj = true;
+  clock.Advance(200);
+  std::vector<BUTTONType*> all = w.Konsole().PrzyciskiPaneli;
+  const BUTTONType* f1 = ButtonCaptioned(all, "F1");
+  ASSERT_NE(f1, nullptr);
+  const QImage& img = w.Obraz();
+  const auto face = [&](const BUTTONType& b) { return img.pixel(b.R.Left + 3, (b.R.Top + b.R.Bottom) / 2) & 0xFFFFFF; };
+  const QRgb before = face(*f1);
+  QKeyEvent f1key(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(&w, &f1key);
+  EXPECT_TRUE(studio->Emisja().NaAntenie(1));
+  clock.Advance(400);
+  EXPECT_TRUE(s.NaAntenie);
+  EXPECT_NE(face(*f1), before);
+  // The set button of set 1 gets its red frame.
+  const BUTTONType* set1 = ButtonCaptioned(all, "1");
+  ASSERT_NE(set1, nullptr);
+  EXPECT_EQ(img.pixel(set1->R.Left - 2, (set1->R.Top + set1->R.Bottom) / 2) & 0xFFFFFF, kCzerwony);
+
+  QKeyEvent ctrlF2(QEvent::KeyPress, Qt::Key_F2, Qt::ControlModifier);
+  QApplication::sendEvent(&w, &ctrlF2);
+  EXPECT_EQ(karta.Biezacy, 2);
+  const BUTTONType* wstaw = ButtonCaptioned(all, "Wstaw");
+  ASSERT_NE(wstaw, nullptr);
+  const QPointF at((wstaw->R.Left + wstaw->R.Right) / 2, (wstaw->R.Top + wstaw->R.Bottom) / 2);
+  QMouseEvent e(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &e);
+  EXPECT_EQ(karta.Tryb, kSingleWstaw);
+  EXPECT_TRUE(wstaw->Stan);
+  // Alt+C reads a set: the singles catalog is asked (cancelled here).
+  QKeyEvent altC(QEvent::KeyPress, Qt::Key_C, Qt::AltModifier);
+  QApplication::sendEvent(&w, &altC);
+  ASSERT_FALSE(op.Shown.empty());
+  EXPECT_NE(op.Shown.back().find("Palety singli"), std::string::npos);
+}
+
+// The timelist panel: rows drawn, the keypad moves the cursor, a second
+// click on the cursor's row plays it, Ctrl+H switches synchronous mode on.
+TEST_F(StudioFixture, TimelistPanelTakesKeypadClicksAndSynchronousMode) {
+  TPelo& w = studio->Okno();
+  ListaSynchroniczna& t = studio->TLista();
+  std::vector<TElemTListy> el(2);
+  for (int i = 0; i < 2; ++i) {
+    el[static_cast<size_t>(i)].Tytul = "EL" + std::to_string(i + 1);
+    el[static_cast<size_t>(i)].Adres = studio->Prog().KatalogProgramu + "\\UTWOR3.WAV";
+    el[static_cast<size_t>(i)].Czas = 11 * 3600 + i;
+  }
+  t.Ustaw(el);
+  clock.Advance(200);
+  const UkladTListy u = UlozTListe(w.Skala());
+  const QImage& img = w.Obraz();
+  // The cursor's row is aqua.
+  EXPECT_EQ(img.pixel(u.Lista.Right - 3, u.Lista.Top + 2) & 0xFFFFFF, kAqua);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_2, Qt::KeypadModifier);
+  QApplication::sendEvent(&w, &down);
+  EXPECT_EQ(t.Kursor, 2);
+  const QPointF row(u.Lista.Left + 20, u.Lista.Top + u.WysokoscWiersza / 2);
+  for (int i = 0; i < 2; ++i) {
+    QMouseEvent e(QEvent::MouseButtonPress, row, w.mapToGlobal(row), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &e);
   }
-  // In the singles panel and in the timelist panel.
-  const QPoint presses[] = {{w.Skala().SkalaX(200), w.Skala().SkalaY(400)},
-                            {w.Skala().SkalaX(540), w.Skala().SkalaY(380)}};
-  for (const QPoint& at : presses) {
-    QMouseEvent e(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &e);
-  }
-  clock.Advance(1000);
-  EXPECT_TRUE(op.Shown.empty());
-  EXPECT_FALSE(studio->Emisja().NaAntenie(1));
-  EXPECT_FALSE(studio->Emisja().NaAntenie(2));
-  EXPECT_EQ(l.Liczba, 3);
-  EXPECT_EQ(l[1], first);
-  EXPECT_EQ(l.Biezaca, 1);
+  EXPECT_TRUE(studio->Emisja().NaAntenie(1));
+  EXPECT_EQ(t.El(1).Stan, kElementWyemitowany);
+  QKeyEvent ctrlH(QEvent::KeyPress, Qt::Key_H, Qt::ControlModifier);
+  QApplication::sendEvent(&w, &ctrlH);
+  EXPECT_TRUE(t.Synchro);
+  clock.Advance(400);
+  // SynchLabel shows the time of the next waiting element.
+  bool shown = false;
+  for (QLabel* l : w.findChildren<QLabel*>()) shown = shown || l->text() == QStringLiteral("11:00:01");
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(w.Konsole().PrzyciskiPaneli.empty());
+}
+
+// "Zapis" writes the profile, "Odcz." reads it back into the cart and the
+// AutoStop mode; both only while players 1 and 2 are idle.
+TEST_F(StudioFixture, ProfileWriteAndReadRestoreModesNamesAndSingles) {
+  TPelo& w = studio->Okno();
+  Program& p = studio->Prog();
+  KartaSingli& karta = studio->Single();
+  karta.Zestaw(2).Nazwa = "WIECZOR";
+  karta.Zestaw(2).Kolejno = true;
+  karta.Zestaw(2).Single[3].Tytul = "GONG";
+  karta.Zestaw(2).Single[3].Adres = p.KatalogProgramu + "\\UTWOR1.WAV";
+  karta.Dane.Kaczka = true;
+  p.TrybAutoStop = false;
+  op.Say(kKodAkceptuj, "OPERATOR_DLUGI");  // cut to OPERATOR_D
+  w.Konsole().Wykonaj(kPeloZapisProfilu);
+  ASSERT_TRUE(std::filesystem::exists(dir / "OPERATOR_D.PRO"));
+
+  karta.Inicjuj();
+  p.TrybAutoStop = true;
+  op.Files.push_back(p.KatalogProgramu + "\\OPERATOR_D.PRO");
+  w.Konsole().Wykonaj(kPeloOdczytProfilu);
+  EXPECT_FALSE(p.TrybAutoStop);
+  EXPECT_TRUE(karta.Dane.Kaczka);
+  EXPECT_EQ(karta.Napisy[1], "WIECZOR");
+  EXPECT_TRUE(karta.Zestaw(2).Kolejno);
+  EXPECT_EQ(karta.Zestaw(2).Single[3].Tytul, "GONG");
+  EXPECT_EQ(karta.Zestaw(2).Single[3].Trwanie, 200u);
+  EXPECT_EQ(karta.NazwaProfilu, "OPERATOR_D");
+  clock.Advance(400);
+  EXPECT_FALSE(w.Konsole().AutoStop.Stan);
+
+  // Writing again under a name that exists after the cut asks first.
+  op.Say(kKodAkceptuj, "OPERATOR_DXYZ");
+  op.Say(kKodNie);
+  op.Say(kKodOpusc);
+  const size_t shown = op.Shown.size();
+  w.Konsole().Wykonaj(kPeloZapisProfilu);
+  bool asked = false;
+  for (size_t i = shown; i < op.Shown.size(); ++i) asked = asked || op.Shown[i].find("istnieje") != std::string::npos;
+  EXPECT_TRUE(asked);
+  // "Nie_ma" is refused.
+  op.Say(kKodAkceptuj, "Nie_ma");
+  w.Konsole().Wykonaj(kPeloZapisProfilu);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Nie_ma.PRO"));
 }
 
 }  // namespace

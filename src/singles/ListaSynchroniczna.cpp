@@ -1,0 +1,450 @@
+#include "singles/ListaSynchroniczna.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/CodePages.h"
+#include "core/Paths.h"
+#include "core/Program.h"
+#include "core/Text.h"
+#include "playlist/Harmonogram.h"
+#include "playlist/KopieLokalne.h"
+#include "playlist/OpisNagrania.h"
+#include "playlist/Silnik.h"
+#include "playlist/Wczytywanie.h"
+#include "singles/GranieSingla.h"
+#include "singles/ZestawSingli.h"
+
+namespace pelorix {
+
+// The synchronous timer is paused while a dialog-driven operation runs.
+class ListaSynchroniczna::Pauza {
+ public:
+  explicit Pauza(ListaSynchroniczna& l) : l_(l) { l_.timer_.SetEnabled(false); }
+  ~Pauza() { l_.timer_.SetEnabled(true); }
+  Pauza(const Pauza&) = delete;
+  Pauza& operator=(const Pauza&) = delete;
+
+ private:
+  ListaSynchroniczna& l_;
+};
+
+ListaSynchroniczna::ListaSynchroniczna(Program& p) : p_(p), e_(kMaxElementowTListy + 1) {
+  FolderList = p_.KatalogProgramu;
+  timer_ = Timer(p_.Zegar, kInterwalTListy, [this] { Tik(); });
+}
+
+std::vector<TElemTListy> ListaSynchroniczna::Elementy() const {
+  return std::vector<TElemTListy>(e_.begin() + 1, e_.begin() + 1 + Liczba);
+}
+
+void ListaSynchroniczna::Ustaw(std::vector<TElemTListy> elementy) {
+  if (elementy.size() > static_cast<size_t>(kMaxElementowTListy)) elementy.resize(kMaxElementowTListy);
+  std::fill(e_.begin(), e_.end(), TElemTListy{});
+  std::copy(elementy.begin(), elementy.end(), e_.begin() + 1);
+  Liczba = static_cast<int>(elementy.size());
+  Kursor = Liczba > 0 ? 1 : 0;
+  PierwszyWiersz = 1;
+  Przerysuj = true;
+}
+
+bool ListaSynchroniczna::Istnieje(int n) const {
+  const std::string& a = El(n).Adres;
+  return a.size() > 1 && FileExists(p_.Dyski(), a);
+}
+
+bool ListaSynchroniczna::Wykonaj(uint16_t k) {
+  switch (k) {
+    case kTListaSynchro: PrzelaczSynchro(); break;
+    case kTListaCzytaj: Czytaj(); break;
+    case kTListaZapisz:
+      if (!p_.Konfiguracja.Emisja.CzyTrybEmisja) Zapisz();
+      break;
+    case kTListaX:
+      if (!p_.Konfiguracja.Emisja.CzyTrybEmisja) Wyczysc();
+      break;
+    case kTListaWstaw:
+      if (!p_.Konfiguracja.Emisja.CzyTrybEmisja) Wstaw();
+      break;
+    case kTListaUsun:
+      if (!p_.Konfiguracja.Emisja.CzyTrybEmisja) Usun();
+      break;
+    case kTListaInfo:
+      if (!p_.Konfiguracja.Emisja.CzyTrybEmisja) Info();
+      break;
+    case kTListaGraj: GrajKursor(true); break;
+    case kTListaPytaj: PrzelaczPytaj(); break;
+    case kTListaMinus: Minus(); break;
+    case kTListaPlayL: CzytajPlayL(p_); break;
+    case kTListaTerazL: CzytajTerazL(p_); break;
+    case kTListaRekL: RekL(); break;
+    default:
+      if (k >= kTListaWGore && k <= kTListaOstatni) {
+        PrzesunKursor(k);
+        break;
+      }
+      return false;
+  }
+  Przerysuj = true;
+  return true;
+}
+
+void ListaSynchroniczna::PrzesunKursor(uint16_t k) {
+  if (Liczba == 0) return;
+  switch (k) {
+    case kTListaWGore: Kursor = std::max(1, Kursor - 1); break;
+    case kTListaWDol: Kursor = std::min(Liczba, Kursor + 1); break;
+    case kTListaStronaWGore: Kursor = std::max(1, Kursor - kWierszyTListy); break;
+    case kTListaStronaWDol: Kursor = std::min(Liczba, Kursor + kWierszyTListy); break;
+    case kTListaPierwszy: Kursor = 1; break;
+    case kTListaOstatni: Kursor = Liczba; break;
+    default: break;
+  }
+  if (Kursor < PierwszyWiersz) PierwszyWiersz = Kursor;
+  if (Kursor >= PierwszyWiersz + kWierszyTListy) PierwszyWiersz = Kursor - kWierszyTListy + 1;
+}
+
+// An element that cannot be started gets "-" and one event-log line, so
+// its group and automat go on without it.
+void ListaSynchroniczna::Pomin(int n, const char* dlaczego) {
+  TElemTListy& e = El(n);
+  e.Stan = kElementPominiety;
+  p_.Log.ZapiszLog(T("Lista synchroniczna: ") + T(dlaczego) + " " + TekstCzasuTListy(e.Czas) + " " + e.Tytul + " (" +
+                   e.Adres + ")");
+  Przerysuj = true;
+}
+
+void ListaSynchroniczna::WznowAutomat() {
+  if (!AutomatWstrzymany) return;
+  AutomatWstrzymany = false;
+  if (p_.Odtwarzanie != nullptr) p_.Odtwarzanie->TrybAutomat = true;
+}
+
+void ListaSynchroniczna::ZatrzymajGrupe() {
+  GrupaGra = false;
+  AutomatWstrzymany = false;
+}
+
+void ListaSynchroniczna::Tik() {
+  Silnik* s = p_.Odtwarzanie;
+  if (zajety_ || Liczba == 0 || s == nullptr) return;
+  zajety_ = true;
+  if (GrupaGra) {
+    if (KanalSkonczyl(*s, OdtwarzaczGrupy)) {
+      // The group goes on with the next waiting element of the same time;
+      // one that cannot play is skipped, and the group ends after it.
+      for (;;) {
+        const bool dalej = Kursor > 1 && El(Kursor).Czas > 0 && El(Kursor).Czas == El(Kursor - 1).Czas &&
+                           El(Kursor).Stan == kElementCzeka;
+        if (dalej && !Istnieje(Kursor)) {
+          Pomin(Kursor, "brak nagrania");
+          if (Kursor < Liczba) {
+            ++Kursor;
+            continue;
+          }
+        } else if (dalej) {
+          GrajKursor(false);
+          if (GrupaGra && !KanalSkonczyl(*s, OdtwarzaczGrupy)) break;
+          continue;
+        }
+        GrupaGra = false;
+        WznowAutomat();
+        break;
+      }
+    }
+  } else if (Synchro) {
+    int i = 1;
+    while (i <= Liczba && (El(i).Stan != kElementCzeka || El(i).Czas < 0)) ++i;
+    if (i <= Liczba) {
+      DoEmisji = static_cast<int32_t>(int64_t{El(i).Czas} * 1000 - s->CzasEmisji);
+      if (DoEmisji < 1) {
+        DoEmisji = 0;
+        Kursor = i;
+        if (!Istnieje(i)) {
+          Pomin(i, "brak nagrania");
+        } else {
+          // Automat leaves first, so that AutoStop fades the list's player.
+          if (s->TrybAutomat) {
+            s->TrybAutomat = false;
+            AutomatWstrzymany = true;
+          }
+          if (p_.TrybAutoStop || (!s->Gra(1) && !s->Gra(2))) {
+            GrajKursor(true);
+            if (!GrupaGra) WznowAutomat();
+          }
+        }
+        Przerysuj = true;
+      }
+    } else {
+      DoEmisji = 0;
+    }
+  }
+  zajety_ = false;
+}
+
+void ListaSynchroniczna::GrajKursor(bool pytaj) {
+  Silnik* s = p_.Odtwarzanie;
+  if (Liczba == 0 || Kursor < 1 || Kursor > Liczba || s == nullptr || !Istnieje(Kursor)) return;
+  TElemTListy& e = El(Kursor);
+  int odp = kKodTak;
+  if (pytaj && !GrupaGra && Pytaj)
+    odp = p_.Dlg.PokazDecyzja(T("Czy wyemitować nagranie z listy synchronicznej?"), e.Tytul, 2);
+  if (odp != kKodTak) {
+    e.Stan = kElementPominiety;
+  } else {
+    e.Stan = kElementWyemitowany;
+    PozycjaType w;
+    w.Ide = CutTo(e.Tytul, pojemnosc::Ide);
+    w.Adr = e.Adres;
+    w.Int = 0;
+    w.NwP = 0;
+    w.NwK = static_cast<int32_t>(std::min<uint32_t>(e.Trwanie, 864000) / 10 * 1000);
+    bool start = false;
+    const bool wolny1 = KanalSkonczyl(*s, 1), wolny2 = KanalSkonczyl(*s, 2);
+    if (wolny1 || wolny2) {
+      if (!GrupaGra) OdtwarzaczGrupy = wolny1 ? 1 : 2;
+      if (KanalSkonczyl(*s, OdtwarzaczGrupy)) {
+        ZwolnijOdtwarzacz(*s, OdtwarzaczGrupy);
+        p_.Lista.Robocza = w;
+        s->StartPozycji(OdtwarzaczGrupy, kStartRoboczej);
+        // Looked at once: a channel that does not play now did not start.
+        start = s->Gra(OdtwarzaczGrupy);
+      }
+    }
+    if (start)
+      GrupaGra = true;
+    else
+      Pomin(Kursor, "nie wystartowało");
+  }
+  PrzesunKursorPoGraniu();
+  Przerysuj = true;
+}
+
+void ListaSynchroniczna::PrzesunKursorPoGraniu() {
+  // On the last element the cursor stays; the group then ends when its
+  // player stops, which also brings automat back.
+  if (Kursor < Liczba) {
+    do {
+      ++Kursor;
+    } while (Kursor < Liczba && !Istnieje(Kursor));
+  }
+  PierwszyWiersz = Kursor > 1 ? Kursor - 1 : 1;
+}
+
+void ListaSynchroniczna::PrzelaczSynchro() {
+  if (Synchro) {
+    Synchro = false;
+    return;
+  }
+  if (Liczba == 0) {
+    p_.Dlg.PokazInfo(T("Nie ma nagrań na liście"), "");
+    return;
+  }
+  Synchro = true;
+}
+
+void ListaSynchroniczna::Wstaw() {
+  Pauza pauza(*this);
+  if (Liczba >= kMaxElementowTListy) {
+    p_.Dlg.PokazBlad(T("Brak pamięci"), "");
+    return;
+  }
+  FileRequest r;
+  r.Title = T("Nagrania");
+  r.Mask = ".WAV:.MP2:.MP3";
+  r.BezOdsluchu = p_.Lista.NaAntenie[1] || p_.Lista.NaAntenie[2];
+  const auto wybor = p_.Operator.ChooseFile(r);
+  if (!wybor || wybor->empty()) return;
+  TElemTListy e;
+  std::string nazwa = FileNameOf(*wybor);
+  nazwa.resize(nazwa.size() - ExtensionOf(nazwa).size());
+  e.Tytul = nazwa;
+  e.Adres = *wybor;
+  const int32_t preset = Liczba > 0 && Kursor >= 1 ? El(Kursor).Czas : -1;
+  int32_t czas = preset;
+  if (!PodajCzas(p_, T("Czas emisji (gg:mm:ss) nagrania "), e.Tytul, czas)) return;
+  // An untimed preset accepted untouched stays untimed.
+  if (preset < 0 && czas == 0 && p_.Dlg.TekstPodaj == "00:00:00") czas = -1;
+  e.Czas = czas;
+  e.Stan = kElementCzeka;
+  e.Trwanie = DziesiateSekundy(CzasTrwaniaZbioru(p_, e.Adres));
+  if (czas != preset && Liczba > 0) {
+    Kursor = 0;
+    for (int n = 1; n <= Liczba; ++n)
+      if (El(n).Czas <= czas) Kursor = n;
+  }
+  if (Kursor < 0) Kursor = 0;
+  for (int n = Liczba; n > Kursor; --n) El(n + 1) = El(n);
+  ++Liczba;
+  ++Kursor;
+  El(Kursor) = e;
+  PrzesunKursor(0);
+  Przerysuj = true;
+}
+
+void ListaSynchroniczna::Usun() {
+  // Nothing to delete in an empty list (the count never goes below 0).
+  if (Liczba == 0 || Kursor < 1) return;
+  Pauza pauza(*this);
+  if (p_.Dlg.PokazDecyzja(T("Czy usunąć element z listy ?"), "", 2) != kKodTak) return;
+  for (int n = Kursor; n < Liczba; ++n) El(n) = El(n + 1);
+  El(Liczba) = TElemTListy{};
+  --Liczba;
+  Kursor = std::min(Kursor, Liczba);
+  if (PierwszyWiersz > std::max(Kursor, 1)) PierwszyWiersz = std::max(Kursor, 1);
+  Przerysuj = true;
+}
+
+void ListaSynchroniczna::Minus() {
+  Pauza pauza(*this);
+  if (p_.Dlg.PokazDecyzja(T("Czy zaznaczyć '-' wcześniejsze pozycje?"), "", 2) != kKodTak) return;
+  const int64_t zegar = p_.Odtwarzanie != nullptr ? p_.Odtwarzanie->CzasEmisji : 0;
+  for (int n = 1; n <= Liczba; ++n) {
+    const int64_t t = int64_t{El(n).Czas} * 1000;
+    if (t > zegar) break;
+    if (t < zegar) El(n).Stan = kElementPominiety;
+  }
+  Przerysuj = true;
+}
+
+void ListaSynchroniczna::Wyczysc() {
+  if (Liczba == 0) return;
+  Pauza pauza(*this);
+  if (p_.Dlg.PokazDecyzja(T("Czy skasować listę ?"), "", 2) != kKodTak) return;
+  Ustaw({});
+  Kursor = 0;
+  Nazwa = std::string(kNieMa);
+  Plik.clear();
+}
+
+void ListaSynchroniczna::Zapisz() {
+  Pauza pauza(*this);
+  std::string nazwa = Nazwa;
+  if (p_.Dlg.PodajNazweZbioru(p_.Dyski(), T("Nazwę zbioru listy"), FolderList, nazwa, ".LST") != kKodAkceptuj)
+    return;
+  if (nazwa == kNieMa) {
+    p_.Dlg.PokazBladProgramu(302, T(" Inną od \"Nie_ma\" "));
+    return;
+  }
+  Nazwa = nazwa;
+  const std::string plik = FolderList + "\\" + nazwa + ".LST";
+  p_.Dlg.StanStart(T("Zapis listy"), "", false);
+  const auto native = p_.Dyski().Resolve(plik);
+  const int kod = native ? ZapiszPlikTListy(*native, Elementy()) : 3;
+  p_.Dlg.StanKoniec();
+  if (kod != 0) {
+    p_.Dlg.PokazBladKod(kod, "", plik);
+    return;
+  }
+  Plik = plik;
+  Przerysuj = true;
+}
+
+void ListaSynchroniczna::Czytaj() {
+  Pauza pauza(*this);
+  FileRequest r;
+  r.Title = "Listy";
+  r.Mask = ".LST";
+  r.Folder = FolderList;
+  r.Chosen = Plik;
+  const auto wybor = p_.Operator.ChooseFile(r);
+  if (!wybor || wybor->empty()) return;
+  FolderList = FolderOf(*wybor);
+  Wczytaj(*wybor, true);
+}
+
+int ListaSynchroniczna::Wczytaj(const std::string& plik, bool kopie) {
+  std::string nazwa = FileNameOf(plik);
+  nazwa.resize(nazwa.size() - ExtensionOf(nazwa).size());
+  Nazwa = nazwa;
+  Plik = plik;
+  p_.Dlg.StanStart(T("Odczyt listy"), "", false);
+  const auto native = p_.Dyski().Resolve(plik);
+  OdczytTListy o = native ? CzytajPlikTListy(*native) : OdczytTListy{{}, false, 2};
+  PoliczTrwaniaTListy(p_, o.Elementy);
+  p_.Dlg.StanKoniec();
+  Ustaw(std::move(o.Elementy));
+  if (o.Blad != 0) p_.Dlg.PokazBladKod(o.Blad, "", plik);
+  if (o.Obcieta)
+    p_.Dlg.PokazInfo(T("Brak pamięci na wczytanie całej listy !"),
+                     "(Maksymalnie " + std::to_string(kMaxElementowTListy) + " pozycji)");
+  if (kopie) {
+    std::vector<std::string> adresy;
+    for (int n = 1; n <= Liczba; ++n) adresy.push_back(El(n).Adres);
+    KopiujTimelisteNaDyskLokalny(p_, adresy);
+  }
+  Przerysuj = true;
+  TestObecnosci();
+  return o.Blad;
+}
+
+void ListaSynchroniczna::TestObecnosci() {
+  for (int n = 1; n <= Liczba; ++n) {
+    const TElemTListy& e = El(n);
+    if (e.Tytul == kElementPusty) continue;
+    if (e.Adres.size() >= 3 && FileExists(p_.Dyski(), e.Adres)) continue;
+    p_.Dlg.PokazBladKod(2, "", e.Tytul);
+    if (p_.Dlg.PokazDecyzja(T("Czy kontynuować testy ?"), "", 2) != kKodTak) return;
+  }
+}
+
+void ListaSynchroniczna::RekL() {
+  Pauza pauza(*this);
+  const DataCzas d = p_.Zegar.Now();
+  char nazwa[16];
+  std::snprintf(nazwa, sizeof nazwa, "%02d%02d%02d.LST", d.Rok % 100, d.Miesiac, d.Dzien);
+  const std::string plik = p_.Konfiguracja.Emisja.KatTrybEmisjaSynchLista + "\\" + nazwa;
+  if (!FileExists(p_.Dyski(), plik)) {
+    p_.Dlg.PokazInfo(T("Nie znaleziono zbioru:"), plik);
+    return;
+  }
+  if (p_.Dlg.PokazDecyzja(T("Czy wczytać listę ?"), nazwa, 2) != kKodTak) return;
+  Wczytaj(plik, false);
+}
+
+void ListaSynchroniczna::Info() {
+  if (Liczba == 0 || Kursor < 1) return;
+  const TElemTListy& e = El(Kursor);
+  if (e.Adres.empty() || e.Adres == " " || !Opis) return;
+  Opis(e.Adres, e.Tytul);
+}
+
+EtykietaDoEmisji DoEmisjiTekst(bool synchro, int32_t ms) {
+  EtykietaDoEmisji e;
+  if (!synchro) {
+    e.Tekst = "--:--:--";
+    e.Szara = true;
+    return e;
+  }
+  if (ms <= 0) {
+    e.Widoczna = false;
+    e.Tekst = "00:00:00";
+    return e;
+  }
+  e.Tekst = TekstCzasuTListy(ms / 1000);
+  e.Czerwona = ms <= 59'999;
+  return e;
+}
+
+WierszTListy WierszElementu(const ListaSynchroniczna& l, int n) {
+  WierszTListy w;
+  if (n < 1 || n > l.Liczba) return w;
+  const TElemTListy& e = l.El(n);
+  const char znak = e.Stan == kElementWyemitowany ? '+' : e.Stan == kElementPominiety ? '-' : ' ';
+  const bool jakPoprzedni = n > 1 && l.El(n - 1).Czas == e.Czas;
+  w.Tekst = std::string(1, znak) + (jakPoprzedni ? std::string(13, ' ') : TekstCzasuTListy(e.Czas));
+  w.Tekst += " " + e.Tytul;
+  const bool koniecGrupy = jakPoprzedni && (n == l.Liczba || l.El(n + 1).Czas != e.Czas);
+  if (koniecGrupy) {
+    uint64_t dziesiate = 0;
+    for (int k = n; k >= 1 && l.El(k).Czas == e.Czas; --k) dziesiate += l.El(k).Trwanie;
+    const uint64_t s = dziesiate / 10;
+    char t[32];
+    std::snprintf(t, sizeof t, "%9s", (std::to_string(s / 60) + "m" + (s % 60 < 10 ? "0" : "") +
+                                       std::to_string(s % 60) + "s").c_str());
+    w.Suma = t;
+  }
+  return w;
+}
+
+}  // namespace pelorix
