@@ -1,13 +1,13 @@
 #include "mixeditor/EdycjaMiksow.h"
 
 #include <algorithm>
-#include <fstream>
 #include <numeric>
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
 #include "core/Program.h"
 #include "core/Text.h"
+#include "recordings/Przeglad.h"
 
 namespace pelorix {
 namespace {
@@ -36,21 +36,14 @@ int32_t CzasAnimacji(const std::string& tyt) {
   return (*m * 60 + *s) * 1000;
 }
 
-// A waveform overview beside the recording (same name, ".OBW"): a 128-byte
-// header, then at most 99,872 peak bytes, one per 10 ms.
-std::vector<uint8_t> CzytajObw(const Program& p, const std::string& adr) {
-  const std::string ext = ExtensionOf(adr);
-  if (ext.empty()) return {};
-  const std::string obw = adr.substr(0, adr.size() - ext.size()) + ".OBW";
-  const auto native = p.Dyski().Resolve(obw);
-  std::error_code ec;
-  if (!native || !std::filesystem::is_regular_file(*native, ec)) return {};
-  std::ifstream f(*native, std::ios::binary);
-  f.seekg(128);
-  std::vector<uint8_t> bytes(99872);
-  f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(f ? bytes.size() : static_cast<size_t>(std::max<std::streamsize>(f.gcount(), 0)));
-  return bytes;
+// The overview file beside the recording (".OBW"), when there is one.
+std::vector<uint8_t> CzytajObwNagrania(const Program& p, const std::string& adr) {
+  const auto native = p.Dyski().Resolve(adr);
+  if (!native) return {};
+  const auto obw = PlikObw(*native);
+  if (!obw) return {};
+  auto bytes = CzytajObw(*obw);
+  return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
 }
 
 }  // namespace
@@ -148,7 +141,7 @@ void EdycjaMiksow::Wypelnij(int n, int indeks) {
   t.PoczatekKFO = it.KFO != 0 ? t.Start + it.KFO : t.Koniec();
   t.Wzm = it.Wzm;
   t.Kac = it.Kac;
-  if (!t.Zastepczy && !it.Adr.empty()) t.Szczyty = CzytajObw(p_, it.Adr);
+  if (!t.Zastepczy && !it.Adr.empty()) t.Szczyty = CzytajObwNagrania(p_, it.Adr);
 }
 
 bool EdycjaMiksow::Ustaw() {

@@ -16,6 +16,7 @@
 
 #include "core/CodePages.h"
 #include "core/Program.h"
+#include "recordings/Przeglad.h"
 #include "ui/QtKlawisze.h"
 
 namespace pelorix {
@@ -69,7 +70,7 @@ class PoleWykresu : public QWidget {
 }  // namespace
 
 TEdycjaMiksow::TEdycjaMiksow(Program& p, Wyjscia& wyjscia, InputDriver& wejscie, QWidget* parent)
-    : QDialog(parent), p_(p), edytor_(p, wyjscia, wejscie) {
+    : QDialog(parent), p_(p), edytor_(p, wyjscia, wejscie), przeglady_(std::make_unique<PrzegladyNagran>(p.Zegar)) {
   setWindowTitle(QStringLiteral("Edycja playlisty"));
   setMinimumSize(645, 300);
   resize(1000, 600);
@@ -162,7 +163,31 @@ TEdycjaMiksow::TEdycjaMiksow(Program& p, Wyjscia& wyjscia, InputDriver& wejscie,
   });
 }
 
-TEdycjaMiksow::~TEdycjaMiksow() { edytor_.Odswiez = nullptr; }
+TEdycjaMiksow::~TEdycjaMiksow() {
+  edytor_.Odswiez = nullptr;
+  przeglady_.reset();
+}
+
+const std::vector<uint8_t>* TEdycjaMiksow::Szczyty(const SciezkaMiksu& t) const {
+  if (!t.Szczyty.empty()) return &t.Szczyty;
+  const auto it = obliczone_.find(t.Adr);
+  return it != obliczone_.end() && it->second && !it->second->empty() ? it->second.get() : nullptr;
+}
+
+void TEdycjaMiksow::ZadajPrzeglady() {
+  for (int n = 1; n <= EdycjaMiksow::kSciezki; ++n) {
+    const SciezkaMiksu& t = edytor_.Model.S[n];
+    if (!t.Jest || t.Zastepczy || t.Adr.empty() || !t.Szczyty.empty() || obliczone_.count(t.Adr)) continue;
+    const auto native = p_.Dyski().Resolve(t.Adr);
+    if (!native) continue;
+    obliczone_[t.Adr] = nullptr;  // asked once
+    const std::string adr = t.Adr;
+    przeglady_->Zadaj(*native, [this, adr](std::shared_ptr<const std::vector<uint8_t>> bajty) {
+      obliczone_[adr] = std::move(bajty);
+      Rysuj();
+    });
+  }
+}
 
 bool TEdycjaMiksow::Otworz() {
   if (!edytor_.Otworz()) return false;
@@ -226,18 +251,19 @@ void TEdycjaMiksow::RysujSciezke(QPainter& g, int n) {
     return 1.0;
   };
   const int szer = obraz_.width();
-  if (!t.Szczyty.empty()) {
+  const std::vector<uint8_t>* szczyty = Szczyty(t);
+  if (szczyty) {
     for (int x = std::max(x0, 0); x <= std::min(x1, szer - 1); ++x) {
       const int64_t czas = m.CzasPiksela(x);
       const size_t idx = static_cast<size_t>(x - x0) * static_cast<size_t>(m.Zoom);
       const bool wZakresie = czas >= t.NowyPoczatek && czas < t.NowyKoniec;
       g.setPen(wZakresie ? kolor : kSrebrny);
-      if (idx >= t.Szczyty.size()) {
+      if (idx >= szczyty->size()) {
         // Past the overview's end: the envelope alone.
         g.drawLine(x, srodek - static_cast<int>(h / 2 * czynnik(czas)), x, srodek + static_cast<int>(h / 2 * czynnik(czas)));
         continue;
       }
-      const int pol = static_cast<int>(h / 262.0 * czynnik(czas) * t.Szczyty[idx] * skala);
+      const int pol = static_cast<int>(h / 262.0 * czynnik(czas) * (*szczyty)[idx] * skala);
       g.drawLine(x, srodek - 1 - pol, x, srodek - 1);
       g.drawLine(x, srodek + 1, x, srodek + 1 + pol);
     }
@@ -283,6 +309,7 @@ void TEdycjaMiksow::RysujSciezke(QPainter& g, int n) {
 
 void TEdycjaMiksow::Rysuj() {
   EdycjaMiksow& m = edytor_.Model;
+  ZadajPrzeglady();
   const QSize size = wykres_->size().expandedTo(QSize(1, 1));
   if (obraz_.size() != size) obraz_ = QImage(size, QImage::Format_RGB32);
   m.Szerokosc = size.width();

@@ -5,6 +5,8 @@
 // editor's model and turns input into the editor's commands.
 #include <QDialog>
 #include <QImage>
+#include <map>
+#include <memory>
 
 #include "mixeditor/EdytorMiksow.h"
 
@@ -16,6 +18,7 @@ class QSlider;
 namespace pelorix {
 
 class InputDriver;
+class PrzegladyNagran;
 class Program;
 class Wyjscia;
 
@@ -62,6 +65,9 @@ class TEdycjaMiksow : public QDialog {
   void Rysuj();
   void RysujSciezke(QPainter& g, int n);
   void Etykiety();
+  // Overviews computed from the audio for the tracks without an .OBW file.
+  void ZadajPrzeglady();
+  const std::vector<uint8_t>* Szczyty(const SciezkaMiksu& t) const;
   enum class Uchwyt {
     Brak, Tlo, Przewin, Nagranie2, Nakladka, FOut1, NowyKoniec1, Outro1, FIn2, NowyPoczatek2, Intro2,
     NowyPoczatekN, NowyKoniecN, KFI, KFO, Wzmocnienie
@@ -69,6 +75,8 @@ class TEdycjaMiksow : public QDialog {
 
   Program& p_;
   EdytorMiksow edytor_;
+  std::unique_ptr<PrzegladyNagran> przeglady_;
+  std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> obliczone_;
   QWidget* wykres_;
   QImage obraz_;
   QLabel* zakres_;
