@@ -16,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string written = DatFileText(s, texts);
   SygnalOpisType back;
   ReadDatLines(written, back);
-  if (back.Pta != std::string(TrimSpaces(texts.Pta))) std::abort();
+  // A line break inside a text is written as a space.
+  std::string pta = texts.Pta;
+  for (char& c : pta)
+    if (c == '\r' || c == '\n') c = ' ';
+  if (back.Pta != std::string(TrimSpaces(pta))) std::abort();
   return 0;
 }

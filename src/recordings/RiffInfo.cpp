@@ -293,6 +293,15 @@ uint16_t MoveListDown(BinaryFile& f, const std::string& chunk, int64_t to, int64
   return f.Truncate(to + whole);
 }
 
+// Renames every INFO list but the first (already retired) that starts
+// before `end` to JUNK.
+uint16_t RetireOtherLists(BinaryFile& f, const std::vector<TopChunk>& chunks, const TopChunk* first, int64_t end) {
+  for (const TopChunk& c : chunks)
+    if (c.Info && &c != first && c.Pos < end)
+      if (const uint16_t w = f.WriteAt(c.Pos, "JUNK", 4)) return w;
+  return 0;
+}
+
 }  // namespace
 
 uint16_t WriteInfoTags(BinaryFile& f, const SygnalOpisType& opis) {
@@ -366,6 +375,9 @@ uint16_t WriteInfoTags(BinaryFile& f, const SygnalOpisType& opis) {
     }
     if (old) {
       if (const uint16_t w = f.WriteAt(old->Pos, "JUNK", 4)) return w;
+      // Any further INFO list of a malformed file is retired too, so the
+      // list read next is the one just written.
+      if (const uint16_t w = RetireOtherLists(f, chunks, old, before)) return w;
       // The old list and the JUNK before it now lie just before the new one.
       if (old->Pos + old->Whole == at || old->Pos + old->Whole + 1 == at)
         if (const uint16_t m = MoveListDown(f, chunk, tail, at)) return m;
@@ -374,6 +386,7 @@ uint16_t WriteInfoTags(BinaryFile& f, const SygnalOpisType& opis) {
   }
   if (old) {
     if (const uint16_t w = f.WriteAt(old->Pos, "JUNK", 4)) return w;
+    if (const uint16_t w = RetireOtherLists(f, chunks, old, f.Size())) return w;
     // Nothing is left to describe: the JUNK at the end of the file goes.
     if (old->Pos + old->Whole >= f.Size())
       if (const uint16_t t = f.Truncate(tail)) return t;
