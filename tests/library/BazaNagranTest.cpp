@@ -242,7 +242,7 @@ TEST(BazaNagran, HostileFileReadsWithEveryOrderWhole) {
     s += "Nastroj=a=b\r\nNarodowosc\r\nJakosc=;\r\nGender=G\r\nTyp=T\r\n";
     s += std::string("TytIndx=") + r[0] + "\r\nWykIndx=" + r[1] + "\r\nCzsIndx=" + r[2] + "\r\nEmisji=123456\r\n";
   }
-  s += std::string("; --\r\nTytul=cut\0off\r\nArtysta=", 33);  // the last entry is cut off
+  s += std::string("; --\r\nTytul=cut\0off\r\nArtysta=", 29);  // the last entry is cut off
   BazaNagran b;
   b.Czytaj(s);
   ASSERT_EQ(b.Liczba(), 5);
