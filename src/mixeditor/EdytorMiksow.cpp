@@ -238,47 +238,34 @@ void EdytorMiksow::WyczyscSlot(int n) {
   if (Odswiez) Odswiez();
 }
 
-void EdytorMiksow::ZastosujIZamien(bool zapytaj) {
+void EdytorMiksow::ZastosujIZamien() {
   if (!Model.Zmieniony) return;
   const std::vector<std::string> kopie = Model.DoSkopiowania();
-  if (!zapytaj || p_.Dlg.PokazDecyzja(T("Czy modyfikować playlistę?"), "", 2) == kKodTak) {
-    if (Model.Zastosuj()) Model.DoPlaylisty();
-  }
+  if (p_.Dlg.PokazDecyzja(T("Czy modyfikować playlistę?"), "", 2) == kKodTak && Model.Zastosuj()) Model.DoPlaylisty();
+  // The new links are copied whatever the answer was.
   KopiaDJNaDyskSieciowy(p_, kopie);
 }
 
-void EdytorMiksow::PoprzedniMix() {
+void EdytorMiksow::Przejdz(bool naprzod) {
   if (Podglad.Gra()) return;
-  ZastosujIZamien(true);
+  ZastosujIZamien();
   Nagranie.NastepnyPlik();
   const int kursor = p_.Lista.Biezaca;
+  // The transition is looked for on a fresh copy of the playlist.
   Model.Otworz();
   std::string powod;
-  if (!Model.Poprzedni(powod)) p_.Dlg.PokazInfo(T("Nie można ustawić miksów"), powod);
+  if (!(naprzod ? Model.Nastepny(powod) : Model.Poprzedni(powod)))
+    p_.Dlg.PokazInfo(T("Nie można ustawić miksów"), powod);
   p_.Lista.Biezaca = Model.Kursor > 0 ? Model.Kursor : kursor;
   if (Odswiez) Odswiez();
 }
 
-void EdytorMiksow::NastepnyMix() {
-  if (Podglad.Gra()) return;
-  ZastosujIZamien(true);
-  Nagranie.NastepnyPlik();
-  const int kursor = p_.Lista.Biezaca;
-  Model.Otworz();
-  std::string powod;
-  if (!Model.Nastepny(powod)) p_.Dlg.PokazInfo(T("Nie można ustawić miksów"), powod);
-  p_.Lista.Biezaca = Model.Kursor > 0 ? Model.Kursor : kursor;
-  if (Odswiez) Odswiez();
-}
+void EdytorMiksow::PoprzedniMix() { Przejdz(false); }
+void EdytorMiksow::NastepnyMix() { Przejdz(true); }
 
 void EdytorMiksow::Akceptuj() {
   Stop(true);
-  const bool zmieniony = Model.Zmieniony;
-  const std::vector<std::string> kopie = Model.DoSkopiowania();
-  if (zmieniony && p_.Dlg.PokazDecyzja(T("Czy modyfikować playlistę?"), "", 2) == kKodTak) {
-    if (Model.Zastosuj()) Model.DoPlaylisty();
-  }
-  if (zmieniony) KopiaDJNaDyskSieciowy(p_, kopie);
+  ZastosujIZamien();
   Zamykany = true;
   wejscie_.Zamykaj();
 }

@@ -66,7 +66,10 @@ class EdytorMiksow {
  private:
   void PoTikuPodgladu();
   void KoniecNagrania();
-  void ZastosujIZamien(bool zapytaj);
+  // When modified: asks, applies the changes to the playlist on "Tak", and
+  // copies the new links to the network folder.
+  void ZastosujIZamien();
+  void Przejdz(bool naprzod);
   int TrafionySlot(int64_t t) const;
 
   Program& p_;

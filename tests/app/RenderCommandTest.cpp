@@ -13,15 +13,12 @@
 
 #include "playlist/EngineFixture.h"
 #include "playlist/PlikMix.h"
+#include "support/ShellQuote.h"
 
 namespace pelorix::test {
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quoted;
 
 int Pelorix(const TempDir& dir, const std::string& args) {
   const std::string line =

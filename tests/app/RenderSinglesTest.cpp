@@ -12,15 +12,12 @@
 #include "playlist/PlikMix.h"
 #include "singles/ElementyTListy.h"
 #include "singles/ZestawSingli.h"
+#include "support/ShellQuote.h"
 
 namespace pelorix::test {
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quoted;
 
 int Pelorix(const TempDir& dir, const std::string& args) {
   const std::string line =

@@ -18,17 +18,14 @@
 
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
+#include "support/ShellQuote.h"
 
 namespace pelorix::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quoted;
 
 // Runs the program in folder; its output and errors go to files in logs.
 int Pelorix(const fs::path& folder, const fs::path& logs, const std::string& args) {

@@ -16,15 +16,12 @@
 #include "playlist/PlikMix.h"
 #include "recordings/Descriptions.h"
 #include "recordings/TimeTexts.h"
+#include "support/ShellQuote.h"
 
 namespace pelorix::test {
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quoted;
 
 int Shell(const std::filesystem::path& dir, const std::string& command) {
   const std::string line = "cd " + Quoted(dir.string()) + " && ( " + command + " ) >/dev/null 2>&1";

@@ -10,15 +10,12 @@
 #include "mixeditor/EdycjaMiksow.h"
 #include "playlist/EngineFixture.h"
 #include "playlist/PlikMix.h"
+#include "support/ShellQuote.h"
 
 namespace pelorix::test {
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quoted;
 
 // Frame of the first sound above a tenth of full scale in a rendered file.
 int64_t Onset(const std::filesystem::path& wav) {

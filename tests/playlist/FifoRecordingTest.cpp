@@ -11,15 +11,12 @@
 #include "playlist/PlikMix.h"
 #include "playlist/TestyNagran.h"
 #include "recordings/Descriptions.h"
+#include "support/ShellQuote.h"
 
 namespace pelorix::test {
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quoted;
 
 // The command under a time limit: 124 when it had to be stopped.
 int Pelorix(const std::filesystem::path& dir, const std::string& args) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "PlaylistFixture.h"
+#include "support/ShellQuote.h"
 
 namespace pelorix {
 namespace {
@@ -19,11 +20,7 @@ struct Result {
   std::string out, err;
 };
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quoted;
 
 Result Pelorix(const TempDir& work, const std::string& command, const std::vector<std::string>& args) {
   std::string line = "cd " + Quoted(work.Path().string()) + " && " + Quoted(PELORIX_BINARY) + " " + command;

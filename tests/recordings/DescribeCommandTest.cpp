@@ -7,6 +7,7 @@
 
 #include "core/CodePages.h"
 #include "recordings/RecordingFixture.h"
+#include "support/ShellQuote.h"
 
 namespace pelorix {
 namespace {
@@ -18,11 +19,7 @@ struct Result {
   std::string out, err;
 };
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quoted;
 
 // Runs the program's describe command in a folder of its own.
 Result Describe(const std::vector<std::string>& args) {

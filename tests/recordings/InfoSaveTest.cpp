@@ -11,6 +11,7 @@
 #include "recordings/RecordingFixture.h"
 #include "recordings/SideFile.h"
 #include "recordings/WavDescription.h"
+#include "support/ShellQuote.h"
 
 namespace pelorix {
 namespace {
@@ -94,11 +95,7 @@ TEST_F(InfoSave, RepeatedSavesDoNotGrowTheFile) {
   EXPECT_EQ(Prog.SygnalOpis.Tyt, "Tytul");
 }
 
-std::string Quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quoted;
 
 // describe --set on a disk that takes no more bytes. The stand-in for a
 // full disk is a file-size limit at the file's present size (writes that
