@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "audio/AudioFixtures.h"
 #include "audio/InputDriver.h"
@@ -46,6 +48,10 @@ TEST(EdytorMiksow, ARecordedLinkEntersThePlaylistAsADjItem) {
   bool closed = false;
   e.Zamknij = [&] { closed = true; };
   ASSERT_TRUE(e.Otworz());
+  for (int i = 0; i < 2000 && e.Podglad.Otwiera(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    f.Clock.RunPending();
+  }
   const std::string dj = f.Logical("DJ_00001.WAV");
   EXPECT_EQ(e.Nagranie.Plik(), dj);
   EXPECT_EQ(e.Model.WgrajPocz, Hms(10, 0, 18));
