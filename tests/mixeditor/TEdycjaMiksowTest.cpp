@@ -102,6 +102,50 @@ TEST(TEdycjaMiksow, KeysAndDragsKeepTheirBounds) {
   EXPECT_EQ(m.Pozycja, m.CzasPiksela(5));
 }
 
+// "MIX >" and "< MIX" (and a double click on recording 2) go from one
+// transition to the next; a changed transition is applied first when the
+// operator agrees; the list's cursor follows; past the second-last item
+// nothing more happens.
+TEST(TEdycjaMiksow, NavigationMovesBetweenTransitionsAndAppliesChangesFirst) {
+  WindowFixture f;
+  ASSERT_TRUE(f.W->Otworz());
+  EdycjaMiksow& m = f.W->Edytor().Model;
+  ASSERT_EQ(m.S[1].Indeks, 1);
+  ASSERT_EQ(m.S[2].Indeks, 2);
+  // Recording 2 two seconds earlier, then "MIX >": asked, applied.
+  ASSERT_TRUE(m.PrzesunNagranie2(-2000));
+  f.W->Przycisk(QStringLiteral("MIX >"))->click();
+  EXPECT_NE(std::find(f.Operator.Shown.begin(), f.Operator.Shown.end(), "Decyzja2: Czy modyfikować playlistę?"),
+            f.Operator.Shown.end());
+  EXPECT_EQ(f.L()[2].Emi, Hms(10, 0, 55));
+  EXPECT_EQ(f.L()[3].Emi, Hms(10, 1, 52));
+  EXPECT_EQ(m.S[1].Indeks, 2);
+  EXPECT_EQ(m.S[2].Indeks, 3);
+  EXPECT_EQ(f.L().Biezaca, 2);
+  EXPECT_FALSE(m.Zmieniony);
+  // On the second-last item "MIX >" changes nothing.
+  const size_t shown = f.Operator.Shown.size();
+  f.W->Przycisk(QStringLiteral("MIX >"))->click();
+  EXPECT_EQ(m.S[1].Indeks, 2);
+  EXPECT_EQ(f.Operator.Shown.size(), shown);
+  f.W->Przycisk(QStringLiteral("< MIX"))->click();
+  EXPECT_EQ(m.S[1].Indeks, 1);
+  EXPECT_EQ(f.L().Biezaca, 1);
+  // A double click on recording 2's box is "MIX >".
+  int gora, h;
+  f.W->Pas(2, gora, h);
+  const int x = m.PikselCzasu(m.S[2].Start + 10000);
+  f.W->Nacisnij(x, gora + h / 2, Qt::LeftButton, true);
+  EXPECT_EQ(m.S[1].Indeks, 2);
+  // Not while the preview runs.
+  f.W->Edytor().PlayStop();
+  ASSERT_TRUE(f.W->Edytor().Podglad.Gra());
+  EXPECT_FALSE(f.W->Przycisk(QStringLiteral("< MIX"))->isEnabled());
+  f.W->Edytor().PoprzedniMix();
+  EXPECT_EQ(m.S[1].Indeks, 2);
+  f.W->Edytor().PlayStop();
+}
+
 // The labels lie in the row under each box, inside its lane: the emission
 // time of recording 2 and the overlays, the title (or "Nie ma nagrania!!!"
 // when the file is missing) and the author; nothing is written inside the
