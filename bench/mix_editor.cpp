@@ -4,7 +4,11 @@
 // gap between the engine's ticks while the editor window opens on four
 // 60-minute MP3s (tracks 7, 1, 2 and 8) during playout and starts its
 // preview, against the same stretch of playout without the editor.
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
@@ -124,6 +128,16 @@ bool EditorDuringPlayout() {
     return false;
   }
 
+  // The main window is on screen before the editor can be opened: fonts
+  // and the widget style are ready by then.
+  {
+    QDialog main;
+    auto* layout = new QVBoxLayout(&main);
+    layout->addWidget(new QLabel(QStringLiteral("Pelorix"), &main));
+    layout->addWidget(new QPushButton(QStringLiteral("Miksy"), &main));
+    main.show();
+    (void)main.grab();
+  }
   const double quiet = LargestTickGap(clock, s, 6000, [] {});
   VirtualInput mic(clock, (dir.Path() / "MIC.WAV").string());
   std::unique_ptr<TEdycjaMiksow> editor;

@@ -354,19 +354,45 @@ void TEdycjaMiksow::RysujSciezke(QPainter& g, int n) {
     g.drawText(napis.Miejsce, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, napis.Tekst);
 }
 
+std::vector<int64_t> TEdycjaMiksow::PodpisSciezek() const {
+  const EdycjaMiksow& m = edytor_.Model;
+  std::vector<int64_t> v{obraz_.width(), obraz_.height(), WysokoscWykresu(), m.Zoom, m.Poczatek0(), edytor_.Cel};
+  const std::hash<std::string> hash;
+  for (int n = 1; n <= EdycjaMiksow::kSciezki; ++n) {
+    const SciezkaMiksu& t = m.S[n];
+    const std::vector<uint8_t>* szczyty = Szczyty(t);
+    v.insert(v.end(), {t.Jest, t.Porzadek, t.Zastepczy, t.BrakPliku, t.Wybrana, t.Kolor, t.Start, t.Czas, t.Int, t.Out,
+                       t.NowyPoczatek, t.KoniecFIn, t.PoczatekFOu, t.NowyKoniec, t.KoniecKFI, t.PoczatekKFO, t.Wzm,
+                       t.Kac, static_cast<int64_t>(reinterpret_cast<uintptr_t>(szczyty)),
+                       szczyty ? static_cast<int64_t>(szczyty->size()) : 0,
+                       static_cast<int64_t>(hash(t.Tytul) ^ (hash(t.Wykonawca) << 1))});
+  }
+  return v;
+}
+
 void TEdycjaMiksow::Rysuj() {
   EdycjaMiksow& m = edytor_.Model;
   ZadajPrzeglady();
   const QSize size = wykres_->size().expandedTo(QSize(1, 1));
   if (obraz_.size() != size) obraz_ = QImage(size, QImage::Format_RGB32);
   m.Szerokosc = size.width();
-  obraz_.fill(Qt::black);
+  // The tracks are drawn again only when something of them changed: the
+  // preview's ticks move the play position alone, 33 times a second.
+  std::vector<int64_t> podpis = PodpisSciezek();
+  if (podpis != podpis_ || tlo_.size() != size) {
+    tlo_ = QImage(size, QImage::Format_RGB32);
+    tlo_.fill(Qt::black);
+    QPainter g(&tlo_);
+    const int H = WysokoscWykresu();
+    g.setPen(QColor(0x80, 0x80, 0x80));
+    for (int y : {H / 6 + 4, 3 * H / 6, 5 * H / 6 - 4}) g.drawLine(0, y, size.width(), y);
+    if (m.S[1].Jest)
+      for (int n : {7, 8, 5, 6, 1, 2, 3, 4}) RysujSciezke(g, n);
+    podpis_ = std::move(podpis);
+  }
+  obraz_ = tlo_.copy();
   QPainter g(&obraz_);
-  const int H = WysokoscWykresu();
-  g.setPen(QColor(0x80, 0x80, 0x80));
-  for (int y : {H / 6 + 4, 3 * H / 6, 5 * H / 6 - 4}) g.drawLine(0, y, size.width(), y);
   if (m.S[1].Jest) {
-    for (int n : {7, 8, 5, 6, 1, 2, 3, 4}) RysujSciezke(g, n);
     auto linia = [&](int64_t czas, const QColor& c, Qt::PenStyle styl) {
       g.setPen(QPen(c, 1, styl));
       const int x = m.PikselCzasu(czas);

@@ -74,6 +74,8 @@ class TEdycjaMiksow : public QDialog {
 
  private:
   void Rysuj();
+  // What the drawing of the tracks depends on: equal values, equal drawing.
+  std::vector<int64_t> PodpisSciezek() const;
   void RysujSciezke(QPainter& g, int n);
   void Etykiety();
   // Overviews computed from the audio for the tracks without an .OBW file.
@@ -90,6 +92,8 @@ class TEdycjaMiksow : public QDialog {
   std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> obliczone_;
   QWidget* wykres_;
   QImage obraz_;
+  QImage tlo_;  // the tracks without the moving lines
+  std::vector<int64_t> podpis_;
   QLabel* zakres_;
   QLabel* pozycja_;
   QLabel* wgraj_;
