@@ -4,8 +4,10 @@
 // which must not hold up the user-interface thread and the engine's ticks.
 // Each opened reader (or nothing, when the file cannot be opened) is handed
 // over on the user-interface thread through the clock's Post, in the order
-// asked. Dropping the object (or Anuluj) cancels what is pending; no answer
-// arrives afterwards.
+// asked. Dropping the object (or Anuluj) cancels what is pending and no
+// answer arrives afterwards; dropping it does not wait for a file being
+// opened (the worker finishes it alone and ends). The clock must outlive
+// the object.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -13,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace pelorix {
 
@@ -34,7 +35,7 @@ class OtwieraczNagran {
   // Drops every request not answered yet.
   void Anuluj();
   // True while a request is queued, being opened, or its answer not yet run.
-  bool Oczekuje() const { return wToku_.load() > 0; }
+  bool Oczekuje() const { return stan_->WToku.load() > 0; }
 
  private:
   struct Zadanie {
@@ -42,17 +43,20 @@ class OtwieraczNagran {
     Odbiorca Komu;
     uint64_t Pokolenie = 0;
   };
-  void Pracuj();
+  // Shared with the worker, which may outlive the object.
+  struct Stan {
+    std::mutex Mutex;
+    std::condition_variable Cv;
+    std::deque<Zadanie> Kolejka;
+    bool Koniec = false;       // the object is gone: post nothing more
+    uint64_t Pokolenie = 0;    // read and written under Mutex
+    bool Pracuje = false;      // a worker thread runs
+    std::atomic<int> WToku{0};
+  };
+  static void Pracuj(std::shared_ptr<Stan> stan, ClockPort* clock);
 
   ClockPort& clock_;
-  std::shared_ptr<std::atomic<bool>> zywy_;
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<Zadanie> kolejka_;
-  std::atomic<int> wToku_{0};
-  std::atomic<uint64_t> pokolenie_{0};
-  bool koniec_ = false;
-  std::thread watek_;
+  std::shared_ptr<Stan> stan_;
 };
 
 }  // namespace pelorix
