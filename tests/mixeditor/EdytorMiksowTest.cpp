@@ -223,5 +223,74 @@ TEST(EdytorMiksow, ARecordingReplacesABreakAndStopsBeforeTheNextLink) {
   EXPECT_EQ(l[4].Emi, Hms(10, 0, 21));
 }
 
+// "Wstaw DJ" lays a chosen file at the play position with its title and the
+// configured duck; a link whose end would fall inside the other one, or a
+// third one, is refused; a cancelled choice changes nothing.
+TEST(EdytorMiksow, InsertingAnExistingLinkAndItsRefusals) {
+  test::PlaylistFixture f;
+  f.Prog.Konfiguracja.Wgrywanie.KaczkaPoziomdB = 12;
+  for (const char* name : {"A.WAV", "B.WAV"})
+    ASSERT_TRUE(test::WriteWav16(f.Dir / name, 44100, 2, test::SineSamples(44100 * 20, 2, 44100, 440, 0.3)));
+  test::WriteBytes(f.Dir / "V.WAV", test::TestWav(4000, {{"ICMT", "Zapowiedz"}}));
+  PortAudioInput noInput{-1};
+  auto item = [&](const char* name, int32_t emi) {
+    PozycjaType p = test::Item(kTypSND, emi, 20000, name, 2000);
+    p.Adr = f.Logical(std::string(name) + ".WAV");
+    return p;
+  };
+  f.Set({item("A", Hms(10, 0, 0)), item("B", Hms(10, 0, 18))});
+  VirtualBackend backend(f.Clock, 2);
+  Wyjscia wyjscia(f.Clock, backend);
+  wyjscia.CreateOutputs(f.Prog.Konfiguracja.Emisja);
+  EdytorMiksow e(f.Prog, wyjscia, noInput);
+  ASSERT_TRUE(e.Otworz());
+  EdycjaMiksow& m = e.Model;
+  const std::string v = f.Logical("V.WAV");
+
+  f.Operator.Files.push_back("");  // cancelled
+  m.Pozycja = Hms(10, 0, 15);
+  e.WstawDJ();
+  EXPECT_FALSE(m.S[3].Jest);
+  EXPECT_FALSE(m.Zmieniony);
+
+  f.Operator.Files.push_back(v);
+  e.WstawDJ();
+  const SciezkaMiksu& t = m.S[3];
+  ASSERT_TRUE(t.Jest);
+  EXPECT_EQ(t.Adr, v);
+  EXPECT_EQ(t.Start, m.CzasPiksela(m.PikselCzasu(Hms(10, 0, 15))));
+  EXPECT_EQ(t.Czas, 4000);
+  EXPECT_EQ(t.NowyKoniec, t.Start + 4000);
+  EXPECT_EQ(t.Kac, -1200);
+  EXPECT_EQ(t.Tytul, "Zapowiedz");
+  EXPECT_TRUE(t.Wybrana);
+  EXPECT_FALSE(t.DoKopii);
+  EXPECT_FALSE(t.NagranaTu);
+  EXPECT_TRUE(m.Zmieniony);
+
+  // Ending inside the first link.
+  f.Operator.Files.push_back(v);
+  m.Pozycja = Hms(10, 0, 12);
+  e.WstawDJ();
+  EXPECT_EQ(f.Operator.Shown.back(), "Błąd: Nie można wstawić DJa - w tym miejscu już jest!");
+  EXPECT_FALSE(m.S[4].Jest);
+  // Clear of it: overlay 4, selected alone.
+  f.Operator.Files.push_back(v);
+  m.Pozycja = Hms(10, 0, 20);
+  e.WstawDJ();
+  ASSERT_TRUE(m.S[4].Jest);
+  EXPECT_TRUE(m.S[4].Wybrana);
+  EXPECT_FALSE(m.S[3].Wybrana);
+  // A third one.
+  m.Pozycja = Hms(10, 0, 30);
+  e.WstawDJ();
+  EXPECT_EQ(f.Operator.Shown.back(), "Błąd: Nie można wstawić DJa - są już dwa wgrania!");
+  // "Usuń DJ" clears the selected overlay; the file stays (it was not recorded here).
+  e.UsunDJ();
+  EXPECT_FALSE(m.S[4].Jest);
+  EXPECT_TRUE(m.S[3].Wybrana);
+  EXPECT_TRUE(std::filesystem::exists(f.Dir / "V.WAV"));
+}
+
 }  // namespace
 }  // namespace pelorix
