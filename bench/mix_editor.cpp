@@ -98,29 +98,25 @@ bool EditorDuringPlayout() {
   PrzygotujProgram(prog, s);
   test::WriteWav16(dir.Path() / "PLAY.WAV", 44100, 2, test::SineSamples(int64_t{44100} * 90, 2, 44100, 440, 0.3));
   test::WriteWav16(dir.Path() / "MIC.WAV", 44100, 1, test::SineSamples(44100 * 2, 1, 44100, 1000, 0.3));
-  // Each run names other links to the file, so no overview is remembered.
-  int link = 0;
-  const auto add = [&](int32_t emi, const std::string& file) {
+  const auto add = [&](int32_t emi, int32_t trw, const std::string& file) {
     Playlista& l = prog.Lista;
     PozycjaType& p = l[++l.Liczba];
     std::string ide(1, 'L');
     ide += std::to_string(l.Liczba);
-    p = test::Item(kTypSND, emi, 3'600'000, ide, 3000);
+    p = test::Item(kTypSND, emi, trw, ide, 3000);
     p.Adr = prog.KatalogProgramu + "\\" + file;
     p.Tyt = "Tytul " + std::to_string(l.Liczba);
     p.Wyk = "Wykonawca";
   };
-  const auto list = [&] {
-    prog.Lista.WyczyscWszystko();
-    add(10 * 3'600'000, "PLAY.WAV");
-    for (int i = 0; i < 4; ++i) {
-      const std::string name = "L" + std::to_string(++link) + ".MP3";
-      std::filesystem::create_symlink(mp3, dir.Path() / name);
-      add(11 * 3'600'000 + i * 3'597'000, name);
-    }
-    prog.Lista[1].Trw = 90'000;
-  };
-  list();
+  prog.Lista.WyczyscWszystko();
+  add(10 * 3'600'000, 90'000, "PLAY.WAV");
+  // Four names for the MP3, so each is a recording of its own (its overview
+  // computed, its file opened and scanned).
+  for (int i = 1; i <= 4; ++i) {
+    const std::string name = "L" + std::to_string(i) + ".MP3";
+    std::filesystem::create_symlink(mp3, dir.Path() / name);
+    add(11 * 3'600'000 + (i - 1) * 3'597'000, 3'600'000, name);
+  }
   prog.Lista.Biezaca = prog.Lista.Nastepna = 1;
   s.Play();
   if (!s.Gra(1)) {
