@@ -3,7 +3,8 @@
 // disk, sizes rewritten) against the block's own duration; and the largest
 // gap between the engine's ticks while the editor window opens on four
 // 60-minute MP3s (tracks 7, 1, 2 and 8) during playout and starts its
-// preview, against the same stretch of playout without the editor.
+// preview, and while it is opened and closed again at once, against the
+// same stretch of playout without the editor.
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -163,6 +164,23 @@ bool EditorDuringPlayout() {
     editor->Edytor().Zamykanie();
     editor.reset();
   }
+  // Opened on four other names of the MP3 and closed 200 ms later, while
+  // their files are still being scanned.
+  for (int i = 2; i <= 5; ++i) {
+    const std::string name = "M" + std::to_string(i) + ".MP3";
+    std::filesystem::create_symlink(mp3, dir.Path() / name);
+    prog.Lista[i].Adr = prog.KatalogProgramu + "\\" + name;
+  }
+  const double closing = LargestTickGap(clock, s, 3000, [&] {
+    editor = std::make_unique<TEdycjaMiksow>(prog, s.Wyjscia_(), mic);
+    editor->resize(1000, 600);
+    editor->Otworz();
+    editor->show();
+    QTimer::singleShot(200, [&] {
+      editor->Edytor().Zamykanie();
+      editor.reset();
+    });
+  });
   const bool onAir = s.Gra(1);
   s.ZatrzymajWszystko();
   std::printf("%-40s %7.1f ms (window) + %.1f ms (preview start)\n", "editor on four 60-min MP3s: opening",
@@ -174,7 +192,11 @@ bool EditorDuringPlayout() {
   std::printf("%-40s %7.1f ms = %.2f ticks  baseline %5.1f ms  ratio %5.2f  (goal <= 2 ticks) %s\n",
               "largest engine-tick gap, editor opening", busy, busy / kInterwalSilnika, quiet, busy / quiet,
               ok ? "ok" : "MISSED");
-  return ok;
+  const bool okClosing = closing <= 2 * kInterwalSilnika;
+  std::printf("%-40s %7.1f ms = %.2f ticks  baseline %5.1f ms  ratio %5.2f  (goal <= 2 ticks) %s\n",
+              "largest engine-tick gap, opened+closed", closing, closing / kInterwalSilnika, quiet, closing / quiet,
+              okClosing ? "ok" : "MISSED");
+  return ok && okClosing;
 }
 
 }  // namespace
