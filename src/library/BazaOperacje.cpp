@@ -71,7 +71,9 @@ std::string SciezkaBazy(const Program& p) {
 bool BazaIstnieje(const Program& p) { return FileExists(p.Dyski(), SciezkaBazy(p)); }
 
 bool UtworzBaze(Program& p, bool zapytaj) {
-  if (p.Lista.NaAntenie[1] || p.Lista.NaAntenie[2]) return false;
+  // Not while player 1 or 2 is on air, nor while a build already runs (the
+  // progress window serves messages).
+  if (p.Lista.NaAntenie[1] || p.Lista.NaAntenie[2] || p.Baza.EmisjeWBudowie) return false;
   Dialogi& d = p.Dlg;
   if (zapytaj && d.PokazDecyzja(T("Czy utworzyć bazę nagrań ?"), "", 2) != kKodTak) return false;
   // The engine keeps counting emissions while the build runs: they go into
@@ -122,7 +124,8 @@ bool UtworzBaze(Program& p, bool zapytaj) {
   nowa.BazaWczytana = true;
   nowa.BazaZmieniona = true;
   nowa.PasmoWolne = p.Baza.PasmoWolne;
-  for (const std::string& adres : *p.Baza.EmisjeWBudowie) nowa.DodajEmisje(adres);
+  if (p.Baza.EmisjeWBudowie)
+    for (const std::string& adres : *p.Baza.EmisjeWBudowie) nowa.DodajEmisje(adres);
   p.Baza = std::move(nowa);
   if (skan.ZaDlugie > 0)
     d.PokazInfo(T("Pominięto nagrania o ścieżce dłuższej niż 79 znaków: ") + std::to_string(skan.ZaDlugie),

@@ -190,7 +190,9 @@ TEST_F(BazaBudowa, EmissionCountedWhileABuildRunsIsKeptByTheBuiltTable) {
   bool scan = false, sort = false;
   f.Operator.WhileProgress = [&] {
     bool& once = f.Operator.Shown.back().find("Sortowanie wg tytułów") != std::string::npos ? sort : scan;
-    if (!std::exchange(once, true)) ZliczEmisje(f.Prog, "D:\\MUZYKA\\A.WAV");
+    if (std::exchange(once, true)) return;
+    ZliczEmisje(f.Prog, "D:\\MUZYKA\\A.WAV");
+    EXPECT_FALSE(UtworzBaze(f.Prog));  // no second build inside the running one
   };
   ASSERT_TRUE(UtworzBaze(f.Prog));
   f.Operator.WhileProgress = nullptr;
