@@ -78,6 +78,15 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
   karta_ = std::make_unique<KartaSingli>(p);
   tlista_ = std::make_unique<ListaSynchroniczna>(p);
   karta_->Polaczenia.Odsluch = [this](const std::string& adres, int32_t od) { tape_->PlayOnTape(adres, od); };
+  // "Info" of the cart and the timelist: the description, read-only, with
+  // the desk's edges waiting while the dialog is open.
+  const auto info = [this](const std::string& adres, const std::string& ide) {
+    engine_->Bezczynny = false;
+    InfoNagrania(ide, adres, [this](const SygnalType& s, bool editable) { return opis_->ShowDescription(s, editable); });
+    engine_->Bezczynny = true;
+  };
+  karta_->Polaczenia.Opis = info;
+  tlista_->Opis = info;
   PodlaczSingleITListe(p, pelo_->Konsole(), *engine_, *karta_, *tlista_);
   panele_ = std::make_unique<TPaneleSingli>(p, *pelo_, *karta_, *tlista_);
   pelo_->UstawPanele(panele_.get());

@@ -614,11 +614,15 @@ void InfoPozycji(Program& p, const PokazOpis& show) {
   const Playlista& l = p.Lista;
   if (l.Liczba <= 0 || l.Biezaca < 1 || l.Biezaca > l.Liczba) return;
   const PozycjaType& item = l[l.Biezaca];
-  if (item.Adr.empty()) return;
+  InfoNagrania(item.Ide, item.Adr, show);
+}
+
+void InfoNagrania(const std::string& ide, const std::string& adres, const PokazOpis& show) {
+  if (adres.empty() || adres == " ") return;
   SygnalType s;
   SetPlaceholder(s, 2);
-  s.Nazwa = item.Ide;
-  s.Adres = item.Adr;
+  s.Nazwa = ide;
+  s.Adres = adres;
   show(s, false);
 }
 

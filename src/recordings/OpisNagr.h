@@ -250,5 +250,8 @@ bool EditFileDescription(Program& p, const std::string& name, const std::string&
 // only, from the placeholder of a WAV file with the item's identifier and
 // address. Nothing when the list is empty or the item has no address.
 void InfoPozycji(Program& p, const PokazOpis& show);
+// The same read-only view for any recording the program names by identifier
+// and address (singles and timelist "Info"); nothing without an address.
+void InfoNagrania(const std::string& ide, const std::string& adres, const PokazOpis& show);
 
 }  // namespace pelorix

@@ -1,6 +1,7 @@
 // The description dialog reached from the console: the catalog's "~Info"
-// opens it editable, the main window's "~Info" read-only with the engine's
-// idle flag cleared (desk edges wait) while it is open.
+// opens it editable; the main window's "~Info" and "Info" of the singles cart
+// and the timelist open it read-only with the engine's idle flag cleared
+// (desk edges wait) while it is open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include "mainwindow/TPelo.h"
 #include "playlist/Silnik.h"
 #include "recordings/TDlgOpisNagr.h"
+#include "singles/KartaSingli.h"
+#include "singles/ListaSynchroniczna.h"
 #include "support/KeepCurrentPath.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
@@ -79,6 +82,34 @@ TEST_F(OpisStudio, MainWindowInfoOpensItReadOnlyWithTheDeskWaiting) {
   l.Biezaca = l.Nastepna = 1;
   ASSERT_TRUE(studio->Pokaz());
   const Seen seen = WhileOpen([&] { studio->Okno().Konsole().Wykonaj(kPeloInfo); });
+  EXPECT_EQ(seen.Title, QStringLiteral("Informacja o nagraniu"));
+  EXPECT_FALSE(seen.Editable);
+  EXPECT_FALSE(seen.Idle);
+  EXPECT_TRUE(studio->Emisja().Bezczynny);
+}
+
+// "Info" of the cart (a mode, then the single's key) and of the timelist (the
+// element at the cursor): the same read-only dialog for that recording.
+TEST_F(OpisStudio, SinglesAndTimelistInfoOpenItReadOnly) {
+  ASSERT_TRUE(studio->Pokaz());
+  KartaSingli& karta = studio->Single();
+  Singiel& single = karta.Zestaw().Single[0];
+  single.Tytul = "UTWOR";
+  single.Adres = path;
+  ASSERT_TRUE(karta.Wykonaj(kSingleInfoKom));
+  Seen seen = WhileOpen([&] { karta.KlawiszF(1); });
+  EXPECT_EQ(seen.Title, QStringLiteral("Informacja o nagraniu"));
+  EXPECT_FALSE(seen.Editable);
+  EXPECT_FALSE(seen.Idle);
+  EXPECT_FALSE(studio->Emisja().NaAntenie(1));  // shown, not played
+
+  ListaSynchroniczna& t = studio->TLista();
+  std::vector<TElemTListy> el(1);
+  el[0].Tytul = "UTWOR";
+  el[0].Adres = path;
+  el[0].Czas = 11 * 3600;
+  t.Ustaw(el);
+  seen = WhileOpen([&] { t.Wykonaj(kTListaInfo); });
   EXPECT_EQ(seen.Title, QStringLiteral("Informacja o nagraniu"));
   EXPECT_FALSE(seen.Editable);
   EXPECT_FALSE(seen.Idle);

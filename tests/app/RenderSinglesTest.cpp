@@ -82,7 +82,6 @@ TEST(RenderSingles, AKeyedSingleAndATimelistGroupSoundAtTheirOnAirTimes) {
   f.StartWith("");
   f.Add(kTypSND, Hms(11, 59, 50), 30000, 500, "A");
   f.Add(kTypSND, Hms(12, 0, 20), 6000, 700, "B");
-  f.Add(kTypSND, Hms(12, 0, 26), 2000, 800, "C");
   WriteBytes(f.Dir / "LISTA.MIX", TekstListyMix(f.Prog));
   ZestawSingli z;
   z.Single[0].Tytul = "JIN";
@@ -127,6 +126,9 @@ TEST(RenderSingles, AKeyedSingleAndATimelistGroupSoundAtTheirOnAirTimes) {
   ASSERT_EQ(s.count("B"), 1u);
   EXPECT_NEAR(s["B"].wav - s["SYG3"].wav, 1000, 500);
   EXPECT_GT(Amplitude(w, s["B"].wav + 100, 700), 0.1) << ReadBytes(f.Dir / "TL.TXT");
+  // B is the list's last item, started early into the silence after the
+  // group: it sounds to its end although automat ends with it.
+  for (int ms = 500; ms < 6000; ms += 500) EXPECT_GT(Amplitude(w, s["B"].wav + ms, 700), 0.1) << ms;
 }
 
 TEST(RenderSingles, KolejnoPlaysTheSetInOrderSkippingAMissingFile) {

@@ -211,10 +211,12 @@ TEST(Overview, CancelledOrUnreadableRequests) {
   EXPECT_EQ(a.Count, 0);
   ASSERT_EQ(bad.Count, 1);
   EXPECT_FALSE(bad.Last);  // no overview: the views keep the envelope fill
-  // Dropping the object with a request pending: no answer afterwards.
+  // Dropping the object with a request pending: no answer afterwards. (A
+  // memory of its own: the cancelled A may have been finished and kept.)
   Answers late;
+  PamiecPrzegladow pusta;
   {
-    PrzegladyNagran q(clock, pamiec);
+    PrzegladyNagran q(clock, pusta);
     q.Zadaj(dir / "A.WAV", late.Take());
   }
   clock.RunPending();

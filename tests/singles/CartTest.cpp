@@ -4,6 +4,9 @@
 // the on-air clock to the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "mainwindow/Konsola.h"
 #include "playlist/EngineFixture.h"
 #include "singles/KartaSingli.h"
@@ -12,6 +15,8 @@
 
 namespace pelorix::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct CartFixture : ::testing::Test, EngineFixture {
   std::unique_ptr<Konsola> K;
@@ -182,6 +187,56 @@ TEST_F(CartFixture, ReadingASetTestsPresenceAndNeverCopiesAFailedRead) {
   EXPECT_EQ(Karta->Napisy[0], "RANEK");
   EXPECT_EQ(Karta->Zestaw().Nazwa, "ZLY");
   EXPECT_EQ(Karta->Zestaw().Single[0].Tytul, kSingielPusty);
+}
+
+
+// After reading a set, singles on a listed network drive are copied to the
+// local disk (into the same folders on the drive that stands for it, the
+// first network drive's being C:, or into one folder) and their
+// addresses follow the copies; a missing target folder is reported and that
+// single keeps its network address.
+TEST_F(CartFixture, ReadingASetCopiesNetworkSinglesToTheLocalDisk) {
+  Open();
+  TempDir local, net;
+  Prog.Konfiguracja.System.Dyski.Set('D', local.Path().string());
+  Prog.Konfiguracja.System.Dyski.Set('I', net.Path().string());
+  Prog.Konfiguracja.Katalogi.DyskOstatni = 'D';
+  Prog.Konfiguracja.Katalogi.KatSiecStart = 'H';
+  EmisjaMix& e = Prog.Konfiguracja.Emisja;
+  e.SingleKopiowanieJest = true;
+  e.SingleCzyKopiowanieZestawu[0] = true;
+  e.SingleDyskiKopiowanie = "HI";
+  e.SingleKopiowanieStrukturaJest = true;
+  fs::create_directories(net / "MUZYKA");
+  fs::create_directories(net / "INNE");
+  fs::create_directories(local / "MUZYKA");
+  fs::create_directories(local / "JEDEN");
+  Tone("A.WAV", 500, 500);
+  WriteBytes(net / "MUZYKA" / "A.WAV", ReadBytes(Dir / "A.WAV"));
+  WriteBytes(net / "INNE" / "B.WAV", ReadBytes(Dir / "A.WAV"));
+  const std::string set = "A\r\nI:\\MUZYKA\\A.WAV\r\nB\r\nI:\\INNE\\B.WAV\r\nC\r\n" + Logical("A.WAV") + "\r\n";
+  WriteBytes(Dir / "SET.SIN", set);
+
+  ASSERT_EQ(Karta->CzytajZestaw(1, Logical("SET.SIN")), 0);
+  const ZestawSingli& z = Karta->Zestaw();
+  EXPECT_EQ(z.Single[0].Adres, "D:\\MUZYKA\\A.WAV");
+  EXPECT_EQ(ReadBytes(local / "MUZYKA" / "A.WAV"), ReadBytes(net / "MUZYKA" / "A.WAV"));
+  EXPECT_EQ(z.Single[1].Adres, "I:\\INNE\\B.WAV");  // no D:\INNE: reported, left
+  EXPECT_EQ(std::count(Operator.Shown.begin(), Operator.Shown.end(), "Informacja: Nie ma katalogu: | D:\\INNE"), 1);
+  EXPECT_EQ(z.Single[2].Adres, Logical("A.WAV"));  // not a listed drive
+
+  // Into one folder, asked first; "Nie" copies nothing.
+  e.SingleKopiowanieStrukturaJest = false;
+  e.SingleKatalogKopiowanie = "D:\\JEDEN";
+  e.SingleCzyPytanieOKopiowanie = true;
+  Operator.Say(kKodNie);
+  Karta->CzytajZestaw(1, Logical("SET.SIN"));
+  EXPECT_EQ(Karta->Zestaw().Single[1].Adres, "I:\\INNE\\B.WAV");
+  Operator.Say(kKodTak);
+  Karta->CzytajZestaw(1, Logical("SET.SIN"));
+  EXPECT_EQ(Karta->Zestaw().Single[0].Adres, "D:\\JEDEN\\A.WAV");
+  EXPECT_EQ(Karta->Zestaw().Single[1].Adres, "D:\\JEDEN\\B.WAV");
+  EXPECT_EQ(ReadBytes(local / "JEDEN" / "B.WAV"), ReadBytes(net / "INNE" / "B.WAV"));
 }
 
 }  // namespace

@@ -109,6 +109,28 @@ TEST_F(TimelistFixture, MissingFilesAreSkippedWithALogLineAndTheGroupAndAutomatG
   EXPECT_NE(log.find("BRAK2"), std::string::npos);
 }
 
+// An element due while both players are on air cannot start: it is passed
+// over with a log line, and automat (suspended for it) comes back, so the
+// list goes on rather than stopping for good.
+TEST_F(TimelistFixture, AnElementThatCannotStartOnBusyPlayersLeavesAutomatOn) {
+  Open(true);
+  Add(kTypSND, Hms(10, 0, 0), 20000, 500, "A");
+  Add(kTypSND, Hms(10, 0, 5), 10000, 700, "B");
+  Add(kTypSND, Hms(10, 0, 20), 3000, 900, "C");
+  T->Ustaw({El("SYGNAL", Hms(10, 0, 8), 1000, 1000)});
+  T->Synchro = true;
+  PlayList();
+  EngineFixture::Run(9000);
+  ASSERT_TRUE(S->NaAntenie(1) && S->NaAntenie(2));
+  EXPECT_EQ(StartOf("SYGNAL"), nullptr);
+  EXPECT_EQ(T->El(1).Stan, kElementPominiety);
+  EXPECT_TRUE(S->TrybAutomat);
+  EXPECT_FALSE(T->AutomatWstrzymany);
+  EXPECT_NE(ReadBytes(Prog.Log.File()).find("SYGNAL"), std::string::npos);
+  ASSERT_TRUE(RunUntil(14000, [&] { return StartOf("C") != nullptr; }));
+  EXPECT_NEAR(StartOf("C")->CzasEmisji, Hms(10, 0, 20), 250);
+}
+
 TEST_F(TimelistFixture, OnlyTimedWaitingElementsAreTargetsAndPastOnesStartAtTheNextTick) {
   Open();
   T->Ustaw({El("MINUS", Hms(9, 0, 0), 500, 500), El("BEZ", -1, 500, 600), El("SPOZNIONY", Hms(9, 30, 0), 500, 700)});
