@@ -159,7 +159,7 @@ TEST(BazaNagran, WalkByOrderLetterAndFilter) {
 TEST(BazaNagran, PageIsTheSliceOfTheWalk) {
   std::mt19937 rng(7);
   std::vector<PozycjaBazy> entries;
-  const char* const starts[] = {"Abba", "abc", "Budka", "2Pac", "", "\x8f" "bba", "Queen"};
+  const char* const starts[] = {"Abba", "abc", "Budka", "2Pac", "", ("\x8f" "bba"), "Queen"};
   for (int i = 0; i < 300; ++i)
     entries.push_back(E(std::string(starts[rng() % 7]) + std::to_string(rng() % 50), "T" + std::to_string(rng() % 90),
                         " " + std::to_string(rng() % 9) + ":" + std::to_string(10 + rng() % 50),
