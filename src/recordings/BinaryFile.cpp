@@ -21,14 +21,15 @@ namespace {
 
 // Opens without ever blocking: a FIFO or a device named as a recording or a
 // side file would otherwise hang the program in open() or read(). The kind
-// of file is checked before opening and again on the descriptor; anything
-// but a regular file gives 5, as a folder does.
-int OpenRegular(const fs::path& path, int flags, uint16_t& error, struct stat& st) {
-  if (::stat(path.c_str(), &st) != 0) {
+// of file is checked on the descriptor, and for recordings also before
+// opening (no device is ever opened in their name); anything but a regular
+// file gives 5, as a folder does.
+int OpenRegular(const fs::path& path, int flags, uint16_t& error, struct stat& st, bool checkFirst = true) {
+  if (checkFirst && ::stat(path.c_str(), &st) != 0) {
     error = ErrnoToFileError(false);
     return -1;
   }
-  if (!S_ISREG(st.st_mode)) {
+  if (checkFirst && !S_ISREG(st.st_mode)) {
     error = 5;
     return -1;
   }
@@ -71,8 +72,9 @@ uint16_t BinaryFile::Open(const fs::path& path, Mode mode) {
 uint16_t BinaryFile::OpenToReadAll(const fs::path& path) {
   if (fd_ >= 0) Close();
   uint16_t error = 0;
+  // Side files: the descriptor's check is enough (one path look-up each).
   struct stat st {};
-  const int fd = OpenRegular(path, O_RDONLY, error, st);
+  const int fd = OpenRegular(path, O_RDONLY, error, st, false);
   if (fd < 0) return error;
   fd_ = fd;
   size_ = 0;

@@ -1,12 +1,14 @@
 #include "recordings/Description.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "core/CodePages.h"
 #include "core/Program.h"
 #include "recordings/TimeTexts.h"
-
-#include <array>
-#include <string_view>
-#include <unordered_map>
 
 namespace pelorix {
 namespace {
@@ -104,21 +106,35 @@ constexpr ZnacznikCzasu kZnaczniki[] = {
     {"LpP", &Y::LpP, &S::LpP}, {"LpK", &Y::LpK, &S::LpK}, {"FrP", &Y::FrP, &S::FrP}, {"FrK", &Y::FrK, &S::FrK},
 };
 
-// Look-ups by name, tag and key, built once.
+// Look-ups by name, tag and key, built once. Every name, tag and key is at
+// most four characters, so each is packed into one number and found by a
+// binary search (a description read looks up every line and sub-chunk).
 template <auto Key>
 class Index {
  public:
   Index() {
-    for (const auto& p : kPola)
-      if (*(p.*Key)) map_.emplace(std::string_view(p.*Key), &p);
+    for (const auto& p : kPola) {
+      const std::string_view k(p.*Key);
+      if (!k.empty() && k.size() <= 4) codes_.push_back({Code(k), &p});
+    }
+    // Stable: of two fields with one key the first keeps it.
+    std::stable_sort(codes_.begin(), codes_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   }
   const PoleOpisu* Find(std::string_view k) const {
-    const auto it = map_.find(k);
-    return it == map_.end() ? nullptr : it->second;
+    if (k.empty() || k.size() > 4 || k.find('\0') != std::string_view::npos) return nullptr;
+    const uint32_t c = Code(k);
+    const auto it = std::lower_bound(codes_.begin(), codes_.end(), c,
+                                     [](const auto& e, uint32_t v) { return e.first < v; });
+    return it != codes_.end() && it->first == c ? it->second : nullptr;
   }
 
  private:
-  std::unordered_map<std::string_view, const PoleOpisu*> map_;
+  static uint32_t Code(std::string_view k) {
+    uint32_t c = 0;
+    for (size_t i = 0; i < 4; ++i) c = c << 8 | (i < k.size() ? static_cast<unsigned char>(k[i]) : 0u);
+    return c;
+  }
+  std::vector<std::pair<uint32_t, const PoleOpisu*>> codes_;
 };
 
 }  // namespace
