@@ -1,6 +1,6 @@
 #include "audio/OutputDevice.h"
 
-#include <samplerate.h>
+#include <soxr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,24 +48,33 @@ SoundBuffer::SoundBuffer(std::shared_ptr<OutputDevice> device, const WaveFormat&
     : device_(std::move(device)), format_(format), data_(bytes, format.BitsPerSample == 8 ? 128 : 0) {
   const int devRate = device_->SampleRate();
   if (static_cast<int>(format_.SamplesPerSec) != devRate) {
-    int error = 0;
-    // Medium quality: flat to 18 kHz and more (the fastest one loses 10 dB at 19 kHz).
-    resampler_ = src_new(SRC_SINC_MEDIUM_QUALITY, format_.Channels, &error);
-    if (!resampler_) throw EDirectXError(kodywyjscia::OutOfMemory, src_strerror(error));
+    // High quality (flat to 20 kHz at 44.1 kHz), on the calling thread only:
+    // the mixing thread pulls its input from the ring as it needs it.
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    soxr_error_t error = nullptr;
+    resampler_ = soxr_create(format_.SamplesPerSec, devRate, static_cast<unsigned>(format_.Channels), &error, &io,
+                             &quality, &runtime);
+    if (!resampler_ || error) {
+      if (resampler_) soxr_delete(resampler_);
+      throw EDirectXError(kodywyjscia::OutOfMemory, error ? error : "soxr_create");
+    }
     ratio_ = static_cast<double>(devRate) / format_.SamplesPerSec;
     const auto inFrames = static_cast<size_t>(std::ceil(kMixChunkFrames / ratio_)) + 64;
     srcIn_.resize(inFrames * format_.Channels);
     srcOut_.resize(static_cast<size_t>(kMixChunkFrames) * format_.Channels);
+    soxr_set_input_fn(resampler_, &SoundBuffer::FeedResampler, this, inFrames);
   }
   if (!device_->Attach(this)) {
-    if (resampler_) src_delete(resampler_);
+    if (resampler_) soxr_delete(resampler_);
     throw EDirectXError(kodywyjscia::Allocated);
   }
 }
 
 SoundBuffer::~SoundBuffer() {
   device_->Detach(this);
-  if (resampler_) src_delete(resampler_);
+  if (resampler_) soxr_delete(resampler_);
 }
 
 void SoundBuffer::Publish() { published_.fetch_add(1, std::memory_order_release); }
@@ -81,7 +90,13 @@ void SoundBuffer::SetPlayCursor(uint32_t pos) {
 }
 
 void SoundBuffer::Play() {
-  if (resampler_ && needsReset_) src_reset(resampler_);
+  // Only after a stop or a new cursor, so never while the mixing thread
+  // uses the resampler.
+  if (resampler_ && needsReset_) {
+    soxr_clear(resampler_);
+    soxr_set_input_fn(resampler_, &SoundBuffer::FeedResampler, this,
+                      srcIn_.size() / static_cast<size_t>(format_.Channels));
+  }
   // A start at a frame already mixed is a start now.
   if (startFrame_.load(std::memory_order_relaxed) < device_->FramesMixed())
     startFrame_.store(0, std::memory_order_relaxed);
@@ -146,7 +161,6 @@ void SoundBuffer::MixInto(float* out, int frames, int outChannels, int64_t first
   const float gr = gainR_.load(std::memory_order_relaxed);
   const uint32_t size = Size();
   const uint32_t align = format_.BlockAlign;
-  const uint32_t bytesPerSample = format_.BitsPerSample / 8;
   const bool stereo = format_.Channels >= 2;
   uint32_t cur = cursor_.load(std::memory_order_relaxed);
 
@@ -186,42 +200,44 @@ void SoundBuffer::MixInto(float* out, int frames, int outChannels, int64_t first
     return;
   }
 
-  // Resampled: the resampler is fed from its own read position, a little
+  // Resampled: the resampler pulls from its own read position, a little
   // ahead; the cursor shows the frame being heard, from the frames produced.
   const int ch = format_.Channels;
-  const long capacity = static_cast<long>(srcIn_.size() / ch);
   const uint32_t sizeFrames = size / align;
   long generated = 0;
-  for (int pass = 0; pass < 16 && generated < frames; ++pass) {
-    const long need = static_cast<long>(std::ceil((frames - generated) / ratio_)) + 2;
-    const long inFrames = std::min(need, capacity);
-    uint32_t p = feed_;
-    for (long i = 0; i < inFrames; ++i) {
-      srcIn_[i * ch] = SampleAt(p);
-      if (ch >= 2) srcIn_[i * ch + 1] = SampleAt(p + bytesPerSample);
-      p += align;
-      if (p >= size) p = 0;
-    }
-    SRC_DATA d{};
-    d.data_in = srcIn_.data();
-    d.data_out = srcOut_.data();
-    d.input_frames = inFrames;
-    d.output_frames = frames - generated;
-    d.src_ratio = ratio_;
-    d.end_of_input = 0;
-    if (src_process(resampler_, &d) != 0) break;
-    for (long i = 0; i < d.output_frames_gen; ++i) {
+  while (generated < frames) {
+    const size_t want = std::min<size_t>(static_cast<size_t>(frames - generated), srcOut_.size() / ch);
+    const size_t got = soxr_output(resampler_, srcOut_.data(), want);
+    for (size_t i = 0; i < got; ++i) {
       const float l = srcOut_[i * ch];
       const float r = ch >= 2 ? srcOut_[i * ch + 1] : l;
-      emit(out + static_cast<size_t>(generated + i) * outChannels, l, r);
+      emit(out + static_cast<size_t>(generated + static_cast<long>(i)) * outChannels, l, r);
     }
-    generated += d.output_frames_gen;
-    feed_ = static_cast<uint32_t>((feed_ + static_cast<uint64_t>(d.input_frames_used) * align) % size);
-    if (d.input_frames_used == 0 && d.output_frames_gen == 0) break;
+    generated += static_cast<long>(got);
+    if (got < want) break;
   }
   heard_ += generated / ratio_;
   if (heard_ >= sizeFrames) heard_ -= sizeFrames;
   cursor_.store(static_cast<uint32_t>(heard_) * align, std::memory_order_release);
+}
+
+size_t SoundBuffer::FeedResampler(void* self, const void** data, size_t frames) {
+  auto& b = *static_cast<SoundBuffer*>(self);
+  const int ch = b.format_.Channels;
+  const uint32_t align = b.format_.BlockAlign;
+  const uint32_t bytesPerSample = b.format_.BitsPerSample / 8;
+  const uint32_t size = b.Size();
+  frames = std::min(frames, b.srcIn_.size() / static_cast<size_t>(ch));
+  uint32_t p = b.feed_;
+  for (size_t i = 0; i < frames; ++i) {
+    b.srcIn_[i * ch] = b.SampleAt(p);
+    if (ch >= 2) b.srcIn_[i * ch + 1] = b.SampleAt(p + bytesPerSample);
+    p += align;
+    if (p >= size) p = 0;
+  }
+  b.feed_ = p;
+  *data = b.srcIn_.data();
+  return frames;
 }
 
 // ---- OutputDevice ----

@@ -13,7 +13,7 @@
 
 #include "audio/WaveFormat.h"
 
-struct SRC_STATE_tag;
+struct soxr;
 
 namespace pelorix {
 
@@ -64,6 +64,8 @@ class SoundBuffer {
 
  private:
   float SampleAt(uint32_t byteOffset) const;
+  // The resampler's input: the next frames of the ring from feed_ on.
+  static size_t FeedResampler(void* self, const void** data, size_t frames);
   void ApplyGains();
 
   std::shared_ptr<OutputDevice> device_;
@@ -78,7 +80,7 @@ class SoundBuffer {
   int32_t volume_ = 0;
   int32_t pan_ = 0;
   // Resampling to the device rate.
-  SRC_STATE_tag* resampler_ = nullptr;
+  soxr* resampler_ = nullptr;
   double ratio_ = 1.0;  // device rate / file rate
   std::vector<float> srcIn_;
   std::vector<float> srcOut_;

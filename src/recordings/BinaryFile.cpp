@@ -23,8 +23,7 @@ namespace {
 // side file would otherwise hang the program in open() or read(). The kind
 // of file is checked before opening and again on the descriptor; anything
 // but a regular file gives 5, as a folder does.
-int OpenRegular(const fs::path& path, int flags, uint16_t& error) {
-  struct stat st {};
+int OpenRegular(const fs::path& path, int flags, uint16_t& error, struct stat& st) {
   if (::stat(path.c_str(), &st) != 0) {
     error = ErrnoToFileError(false);
     return -1;
@@ -56,14 +55,9 @@ BinaryFile::~BinaryFile() {
 uint16_t BinaryFile::Open(const fs::path& path, Mode mode) {
   if (fd_ >= 0) Close();
   uint16_t error = 0;
-  const int fd = OpenRegular(path, mode == ReadWrite ? O_RDWR : O_RDONLY, error);
-  if (fd < 0) return error;
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const uint16_t code = ErrnoToFileError(false);
-    ::close(fd);
-    return code;
-  }
+  const int fd = OpenRegular(path, mode == ReadWrite ? O_RDWR : O_RDONLY, error, st);
+  if (fd < 0) return error;
   // A file without any write permission is read-only, for every user.
   if (mode == ReadWrite && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
     ::close(fd);
@@ -77,7 +71,8 @@ uint16_t BinaryFile::Open(const fs::path& path, Mode mode) {
 uint16_t BinaryFile::OpenToReadAll(const fs::path& path) {
   if (fd_ >= 0) Close();
   uint16_t error = 0;
-  const int fd = OpenRegular(path, O_RDONLY, error);
+  struct stat st {};
+  const int fd = OpenRegular(path, O_RDONLY, error, st);
   if (fd < 0) return error;
   fd_ = fd;
   size_ = 0;

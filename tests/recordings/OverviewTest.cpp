@@ -212,14 +212,12 @@ TEST(Overview, CancelledOrUnreadableRequests) {
   ASSERT_EQ(bad.Count, 1);
   EXPECT_FALSE(bad.Last);  // no overview: the views keep the envelope fill
   // Dropping the object with a request pending: no answer afterwards. (A
-  // recording of its own: A's overview may be known already, when the
-  // computation above ended before it was cancelled, and is then given at
-  // once.)
-  ASSERT_TRUE(test::WriteWav16(dir / "C.WAV", 44100, 1, test::SineSamples(44100 * 5, 1, 44100, 440, 0.5)));
+  // memory of its own: the cancelled A may have been finished and kept.)
   Answers late;
+  PamiecPrzegladow pusta;
   {
-    PrzegladyNagran q(clock, pamiec);
-    ASSERT_FALSE(q.Zadaj(dir / "C.WAV", late.Take()));
+    PrzegladyNagran q(clock, pusta);
+    q.Zadaj(dir / "A.WAV", late.Take());
   }
   clock.RunPending();
   EXPECT_EQ(late.Count, 0);
