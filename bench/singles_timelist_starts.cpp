@@ -32,8 +32,12 @@ void Report(const char* what, const std::vector<double>& errors, double baseMedi
     return;
   }
   const double median = Percentile(errors, 0.5), worst = *std::max_element(errors.begin(), errors.end());
-  std::printf("%s: %zu starts, error median %.1f ms, maximum %.1f ms (median / baseline median %.2f)\n", what,
-              errors.size(), median, worst, baseMedian > 0 ? median / baseMedian : 0.0);
+  if (baseMedian > 0)
+    std::printf("%s: %zu starts, error median %.1f ms, maximum %.1f ms (median / baseline median %.2f)\n", what,
+                errors.size(), median, worst, median / baseMedian);
+  else
+    std::printf("%s: %zu starts, error median %.1f ms, maximum %.1f ms (the baseline is sample-exact)\n", what,
+                errors.size(), median, worst);
 }
 
 }  // namespace
@@ -46,7 +50,9 @@ int main() {
   for (int i = 1; i <= 30; ++i) {
     const std::string ide = Ident('M', i);
     const int32_t trw = 20'000 + (i * 37) % 50;
-    hz[ide] = 300 + 10 * i;
+    // Neighbours 1200 Hz apart, and far from the timelist's and the single's
+    // tones: a 5 ms window (200 Hz wide) tells them apart.
+    hz[ide] = 300 + 1200 * (i % 2);
     s.Add(kTypSND, emi, trw, ide, s.Tone(ide + ".WAV", trw, hz[ide]));
     emi += trw;
   }
@@ -57,8 +63,8 @@ int main() {
     TElemTListy e;
     e.Tytul = Ident('T', i);
     e.Czas = (t0 + i * 77'000) / 1000;
-    e.Adres = s.Tone(e.Tytul + ".WAV", 1000, 2000 + 100 * (i % 10));
-    hz[e.Tytul] = 2000 + 100 * (i % 10);
+    e.Adres = s.Tone(e.Tytul + ".WAV", 1000, 3000 + 100 * (i % 10));
+    hz[e.Tytul] = 3000 + 100 * (i % 10);
     planned[e.Tytul] = e.Czas * 1000;
     el.push_back(e);
   }

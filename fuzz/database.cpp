@@ -2,9 +2,11 @@
 // their fields, and the file written from what was read reads back the same.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Text.h"
 #include "library/BazaNagran.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,5 +38,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   k.Wykonawca = "A";
   k.CzasOd = "03:00";
   (void)b.SzukajWBazie(k);
+  // A page of every order is the slice of its walk.
+  for (int order : {kWgWykonawcy, kWgTytulu, kWgCzasu, kWynikiSzukania}) {
+    const std::vector<int> all = b.Widoczne(2, order, 1);
+    const int n = static_cast<int>(all.size());
+    const int first = n > 20 ? 15 : 1;
+    int page[14] = {};
+    if (b.Strona(2, order, 1, first, 14, page) != n) std::abort();
+    for (int i = 0; i < 14 && first + i <= n; ++i)
+      if (page[i] != all[static_cast<size_t>(first + i - 1)]) std::abort();
+  }
+  // The search's letter-case match is upper-casing and finding.
+  if (!b.Pozycje.empty() && !b.Pozycje[0].Tytul.empty()) {
+    const std::string& t = b.Pozycje[0].Tytul;
+    KryteriaSzukania s;
+    s.Tytul = UpperAscii(t.substr(t.size() / 2));
+    s.Wykonawca = kDowolny;
+    if (s.Tytul != kDowolny) {
+      (void)b.SzukajWBazie(s);
+      for (const auto& p : b.Pozycje)
+        if ((p.Znaleziony == 1) != (UpperAscii(p.Tytul).find(s.Tytul) != std::string::npos)) std::abort();
+    }
+  }
   return 0;
 }

@@ -70,19 +70,7 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
   baza_ = std::make_unique<TBaza>(p, p.Kit, pelo_.get());
   OperacjeBazy bops;
   bops.Odsluch = ops.Odsluch;
-  bops.Opis = [this](const std::string& name, const std::string& path) {
-    SygnalType s;
-    SetPlaceholder(s, 1);
-    s.Adres = path;
-    s.Nazwa = name;
-    opis_->ShowDescription(s, true);
-  };
-  bops.WybierzNagranie = [this] {
-    FileRequest r;
-    r.Title = "Nagrania";
-    r.Mask = ".WAV:.MP2:.MP3";
-    return katalog_->WybierzZbior(r);
-  };
+  bops.Opis = [this](const SygnalType& s) { opis_->ShowDescription(s, true); };
   baza_->UstawOperacje(bops);
   nastawy_ = std::make_unique<TDlgNastawy>(p, pelo_.get());
   PodlaczPolecenia();

@@ -120,7 +120,14 @@ void TDSMixerChannel::Open(const std::string& path) {
   CloseBuffer();
   CloseFile();
   if (path.empty()) return;
-  auto reader = std::make_unique<TAudioFileReader>(path);
+  Open(std::make_unique<TAudioFileReader>(path));
+}
+
+void TDSMixerChannel::Open(std::unique_ptr<TAudioFileReader> reader) {
+  CloseBuffer();
+  CloseFile();
+  if (!reader) return;
+  const std::string path = reader->FileName();
   const WaveFormat& f = reader->Format();
   LengthMs = reader->Duration() / kJednostekNaMs;
   if (LengthMs == 0) throw std::runtime_error("Audio file is empty.");

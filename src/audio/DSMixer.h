@@ -97,6 +97,8 @@ class TDSMixerChannel {
 
   // Closes what is open; a non-empty native path opens that file.
   void Open(const std::string& path);
+  // The same with a reader opened beforehand (on another thread, say).
+  void Open(std::unique_ptr<TAudioFileReader> reader);
   void CloseBuffer();
   void CloseFile();
   void Play();

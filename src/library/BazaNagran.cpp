@@ -1,6 +1,7 @@
 #include "library/BazaNagran.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -12,7 +13,6 @@
 namespace pelorix {
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
 
 // A number of the file: invalid gives 0, the rest is kept within 0..65535.
 uint16_t Licznik(std::string_view s) {
@@ -44,43 +44,98 @@ std::string Tekst(std::string_view value, size_t cap) {
   return std::string(TrimSpaces(CutTo(TrimSpaces(t), cap)));
 }
 
-// Writes lines into a buffer sized for the whole file at once.
+// True when a text holds CR or LF; eight bytes at a time.
+bool ZlamanieWiersza(std::string_view s) {
+  constexpr uint64_t kJedynki = 0x0101010101010101ull, kGorne = 0x8080808080808080ull;
+  const auto holds = [](uint64_t w, uint8_t c) {
+    const uint64_t x = w ^ (kJedynki * c);
+    return ((x - kJedynki) & ~x & kGorne) != 0;
+  };
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if (holds(w, '\r') || holds(w, '\n')) return true;
+  }
+  for (; i < s.size(); ++i)
+    if (s[i] == '\r' || s[i] == '\n') return true;
+  return false;
+}
+
+// Writes lines straight into a buffer sized for the whole file at once
+// (an upper bound the caller computes; the rest is cut off at the end).
 class Pisarz {
  public:
-  explicit Pisarz(size_t capacity) { out_.resize(capacity); }
-  void Linia(std::string_view key, std::string_view text) {
-    Dopisz(key);
-    const size_t at = n_;
-    Dopisz(text);
-    // A line break inside a text would shift every following line.
-    for (size_t i = at; i < n_; ++i)
-      if (out_[i] == '\r' || out_[i] == '\n') out_[i] = ' ';
-    Dopisz(kCrLf);
+  // The longest number a line holds (int32 with its sign).
+  static constexpr size_t kCyfry = 11;
+
+  explicit Pisarz(size_t capacity) {
+    out_.resize(capacity);
+    at_ = out_.data();
   }
-  void Liczba(std::string_view key, int64_t value) {
-    Dopisz(key);
-    Miejsce(24);
-    const auto r = std::to_chars(out_.data() + n_, out_.data() + out_.size(), value);
-    n_ = static_cast<size_t>(r.ptr - out_.data());
-    Dopisz(kCrLf);
+  // Room for n more bytes: the buffer grows only when the guess was short.
+  void Miejsce(size_t n) {
+    const size_t used = static_cast<size_t>(at_ - out_.data());
+    if (used + n <= out_.size()) return;
+    out_.resize(std::max(out_.size() * 2, used + n));
+    at_ = out_.data() + used;
+  }
+  template <size_t N>
+  void Linia(const char (&key)[N], std::string_view text) {
+    std::memcpy(at_, key, N - 1);
+    at_ += N - 1;
+    char* const from = at_;
+    Kopiuj(text.data(), text.size());
+    // A line break inside a text would shift every following line.
+    if (ZlamanieWiersza(text)) std::replace_if(from, at_, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    Koniec();
+  }
+  template <size_t N>
+  void Liczba(const char (&key)[N], int64_t value) {
+    std::memcpy(at_, key, N - 1);
+    at_ += N - 1;
+    at_ = std::to_chars(at_, at_ + kCyfry, value).ptr;
+    Koniec();
   }
   std::string Wynik() && {
-    out_.resize(n_);
+    out_.resize(static_cast<size_t>(at_ - out_.data()));
     return std::move(out_);
   }
 
  private:
-  // The buffer is sized ahead; it grows only when that was too little.
-  void Miejsce(size_t n) {
-    if (n_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, n_ + n));
+  // The texts are short: copied in place with a few (overlapping) moves
+  // rather than a call each.
+  void Kopiuj(const char* s, size_t n) {
+    char* const d = at_;
+    at_ += n;
+    if (n >= 16) {
+      for (size_t i = 0; i + 16 <= n; i += 16) std::memcpy(d + i, s + i, 16);
+      std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+      uint64_t a, b;
+      std::memcpy(&a, s, 8);
+      std::memcpy(&b, s + n - 8, 8);
+      std::memcpy(d, &a, 8);
+      std::memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+      uint32_t a, b;
+      std::memcpy(&a, s, 4);
+      std::memcpy(&b, s + n - 4, 4);
+      std::memcpy(d, &a, 4);
+      std::memcpy(d + n - 4, &b, 4);
+    } else if (n > 0) {
+      d[0] = s[0];
+      d[n / 2] = s[n / 2];
+      d[n - 1] = s[n - 1];
+    }
   }
-  void Dopisz(std::string_view s) {
-    Miejsce(s.size());
-    std::memcpy(out_.data() + n_, s.data(), s.size());
-    n_ += s.size();
+  void Koniec() {
+    at_[0] = '\r';
+    at_[1] = '\n';
+    at_ += 2;
   }
   std::string out_;
-  size_t n_ = 0;
+  char* at_ = nullptr;
 };
 
 // The selection sort's order in O(n log n): keys by position; returns the
@@ -116,32 +171,85 @@ std::string KluczTekstu(std::string_view s) { return UpperAscii(s); }
 
 char Wielka(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-// True when the upper-cased (a..z) text holds the needle, which is upper
-// case already; without copying the text.
-bool ZawieraWielkimi(std::string_view text, std::string_view needle) {
-  if (needle.size() > text.size()) return false;
-  const char upper = needle.front();
-  const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper + 32) : upper;
-  const size_t last = text.size() - needle.size();
-  const char* base = text.data();
-  const auto matches = [&](size_t i) {
-    for (size_t j = 1; j < needle.size(); ++j)
-      if (Wielka(base[i + j]) != needle[j]) return false;
-    return true;
-  };
-  // The candidates are found by the first letter, in either case.
-  for (const char c : {upper, lower}) {
-    const char* at = base;
-    while (at <= base + last) {
-      at = static_cast<const char*>(std::memchr(at, c, static_cast<size_t>(base + last + 1 - at)));
-      if (!at) break;
-      if (matches(static_cast<size_t>(at - base))) return true;
-      ++at;
-    }
-    if (lower == upper) break;
-  }
-  return false;
+// Eight bytes with a .. z upper-cased (other bytes, Polish letters too, as
+// they are).
+uint64_t WielkieSlowo(uint64_t w) {
+  constexpr uint64_t kJedynki = 0x0101010101010101ull, kGorne = 0x8080808080808080ull;
+  const uint64_t siedem = w & ~kGorne;
+  const uint64_t odA = siedem + kJedynki * (0x80 - 'a');  // top bit: at least 'a'
+  const uint64_t zaZ = siedem + kJedynki * (0x7F - 'z');  // top bit: above 'z'
+  const uint64_t male = odA & ~zaZ & ~w & kGorne;
+  return w - (male >> 2);
 }
+
+// A search text (upper case already, not empty) found in texts upper-cased
+// (a..z) as they are read, without copying them. A text is read eight bytes
+// at a time: the places of the text's first byte are found in each word and
+// each is compared word by word.
+class IglaWielka {
+ public:
+  explicit IglaWielka(std::string_view needle) : n_(needle) {
+    if (!n_.empty()) pierwszy_ = kJedynki * static_cast<uint8_t>(n_.front());
+    if (n_.size() >= 8) {
+      poczatek_ = Slowo(n_.data());
+      koniec_ = Slowo(n_.data() + n_.size() - 8);
+    }
+  }
+
+  bool W(std::string_view text) const {
+    const size_t n = text.size(), m = n_.size();
+    if (m == 0 || m > n) return false;
+    const char* const t = text.data();
+    if (n < 8) {
+      for (size_t p = 0; p + m <= n; ++p)
+        if (Bajtami(t + p)) return true;
+      return false;
+    }
+    // Words starting at 0, 8, 16 ... as long as the needle still fits after
+    // their start; the one past the text's end is read back from its end.
+    for (size_t at = 0; at <= n - m; at += 8) {
+      const size_t w = std::min(at, n - 8);
+      if (WSlowie(t, n, w, at - w)) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr uint64_t kJedynki = 0x0101010101010101ull, kGorne = 0x8080808080808080ull;
+
+  static uint64_t Slowo(const char* at) {
+    uint64_t w;
+    std::memcpy(&w, at, 8);
+    return w;
+  }
+  bool Bajtami(const char* at) const {
+    for (size_t j = 0; j < n_.size(); ++j)
+      if (Wielka(at[j]) != n_[j]) return false;
+    return true;
+  }
+  bool Rowne(const char* at) const {
+    const size_t m = n_.size();
+    if (m < 8) return Bajtami(at);
+    if (WielkieSlowo(Slowo(at)) != poczatek_) return false;
+    for (size_t j = 8; j + 8 < m; j += 8)
+      if (WielkieSlowo(Slowo(at + j)) != Slowo(n_.data() + j)) return false;
+    return WielkieSlowo(Slowo(at + m - 8)) == koniec_;
+  }
+  // The word at w, its bytes from "od" on.
+  bool WSlowie(const char* t, size_t n, size_t w, size_t od) const {
+    const uint64_t x = WielkieSlowo(Slowo(t + w)) ^ pierwszy_;
+    uint64_t hits = (x - kJedynki) & ~x & kGorne;  // may also mark a byte after a hit; compared anyway
+    while (hits != 0) {
+      const size_t b = static_cast<size_t>(std::countr_zero(hits)) / 8;
+      hits &= hits - 1;
+      if (b >= od && w + b + n_.size() <= n && Rowne(t + w + b)) return true;
+    }
+    return false;
+  }
+
+  std::string_view n_;
+  uint64_t pierwszy_ = 0, poczatek_ = 0, koniec_ = 0;
+};
 
 uint16_t& Ranga(PozycjaBazy& p, KluczBazy k) {
   switch (k) {
@@ -264,26 +372,30 @@ int BazaNagran::OdbudujPozycje() {
   return computed;
 }
 
+const std::vector<uint16_t>* BazaNagran::Tabela(int porzadek) const {
+  if (porzadek == kWynikiSzukania) return nullptr;
+  return porzadek == kWgTytulu ? &tytPoz_ : porzadek == kWgCzasu ? &czsPoz_ : &wykPoz_;
+}
+
+bool BazaNagran::Zachowana(const PozycjaBazy& p, int poziom, int porzadek, int litera) const {
+  if (!Widoczna(p, poziom)) return false;
+  switch (porzadek) {
+    case kWynikiSzukania: return p.Znaleziony == 1;
+    case kWgTytulu: return LiteraBazy(p.Tytul) == litera;
+    case kWgCzasu: return true;
+    default: return LiteraBazy(p.Artysta) == litera;
+  }
+}
+
 template <typename Fn>
 void BazaNagran::Przejdz(int poziom, int porzadek, int litera, Fn&& keep) const {
   const int n = Liczba();
-  if (porzadek == kWynikiSzukania) {
-    for (int e = 1; e <= n; ++e) {
-      const PozycjaBazy& p = Pozycje[static_cast<size_t>(e - 1)];
-      if (p.Znaleziony == 1 && Widoczna(p, poziom)) keep(e);
-    }
-    return;
-  }
-  const auto& table = porzadek == kWgTytulu ? tytPoz_ : porzadek == kWgCzasu ? czsPoz_ : wykPoz_;
-  const int last = std::min(n, static_cast<int>(table.size()) - 1);
+  const std::vector<uint16_t>* table = Tabela(porzadek);
+  const int last = table ? std::min(n, static_cast<int>(table->size()) - 1) : n;
   for (int r = 1; r <= last; ++r) {
-    const int e = table[static_cast<size_t>(r)];
-    const PozycjaBazy& p = Pozycje[static_cast<size_t>(e - 1)];
-    if (!Widoczna(p, poziom)) continue;
-    if (porzadek == kWgTytulu ? LiteraBazy(p.Tytul) != litera
-                              : porzadek != kWgCzasu && LiteraBazy(p.Artysta) != litera)
-      continue;
-    keep(e);
+    const int e = table ? (*table)[static_cast<size_t>(r)] : r;
+    if (e < 1 || e > n) continue;
+    if (Zachowana(Pozycje[static_cast<size_t>(e - 1)], poziom, porzadek, litera)) keep(e);
   }
 }
 
@@ -294,18 +406,46 @@ std::vector<int> BazaNagran::Widoczne(int poziom, int porzadek, int litera) cons
 }
 
 int BazaNagran::Strona(int poziom, int porzadek, int litera, int pierwszy, int ile, int* strona) const {
+  const int n = Liczba();
+  const std::vector<uint16_t>* table = Tabela(porzadek);
   int count = 0;
-  Przejdz(poziom, porzadek, litera, [&](int e) {
-    ++count;
-    if (count >= pierwszy && count < pierwszy + ile) strona[count - pierwszy] = e;
-  });
+  if (table && table->size() != static_cast<size_t>(n) + 1) {
+    // Lookups not rebuilt after a change of the entries: the plain walk.
+    Przejdz(poziom, porzadek, litera, [&](int e) {
+      ++count;
+      if (count >= pierwszy && count < pierwszy + ile) strona[count - pierwszy] = e;
+    });
+    return count;
+  }
+  // Which entries the walk keeps does not depend on their ranks: they are
+  // tested in one pass in entry order, and the walk of the order then only
+  // goes as far as the page.
+  std::vector<uint8_t> kept(static_cast<size_t>(n) + 1, 0);
+  for (int e = 1; e <= n; ++e) {
+    const bool k = Zachowana(Pozycje[static_cast<size_t>(e - 1)], poziom, porzadek, litera);
+    kept[static_cast<size_t>(e)] = k;
+    count += k;
+  }
+  const int end = std::min(count, pierwszy + ile - 1);
+  if (end < pierwszy) return count;
+  const auto at = [table](int r) { return table ? (*table)[static_cast<size_t>(r)] : r; };
+  if (count == n) {
+    // Every entry is kept: the k-th kept one is the one of rank k.
+    for (int k = std::max(pierwszy, 1); k <= end; ++k) strona[k - pierwszy] = at(k);
+    return count;
+  }
+  int seen = 0;
+  for (int r = 1; r <= n && seen < end; ++r) {
+    const int e = at(r);
+    if (!kept[static_cast<size_t>(e)]) continue;
+    ++seen;
+    if (seen >= pierwszy) strona[seen - pierwszy] = e;
+  }
   return count;
 }
 
 int BazaNagran::PoliczWidoczne(int poziom, int porzadek, int litera) const {
-  int count = 0;
-  Przejdz(poziom, porzadek, litera, [&count](int) { ++count; });
-  return count;
+  return Strona(poziom, porzadek, litera, 1, 0, nullptr);
 }
 
 int BazaNagran::WidocznaPozycja(int k, int poziom, int porzadek, int litera) const {
@@ -319,13 +459,14 @@ bool BazaNagran::SzukajWBazie(const KryteriaSzukania& k) {
   // An empty text never matches; "<<< DOWOLNY >>>" always does.
   const auto test = [](const std::string& what) { return what == kDowolny ? 1 : what.empty() ? 0 : 2; };
   const int testT = test(tytul), testW = test(wykonawca);
-  const auto occurs = [](int how, const std::string& what, const std::string& in) {
-    return how == 1 || (how == 2 && ZawieraWielkimi(in, what));
+  const IglaWielka igT(tytul), igW(wykonawca);
+  const auto occurs = [](int how, const IglaWielka& what, const std::string& in) {
+    return how == 1 || (how == 2 && what.W(in));
   };
   const auto first = [](const std::string& a, const std::string& b) { return !b.empty() && a.front() == b.front(); };
   bool any = false;
   for (PozycjaBazy& p : Pozycje) {
-    bool m = occurs(testW, wykonawca, p.Artysta) && occurs(testT, tytul, p.Tytul);
+    bool m = occurs(testW, igW, p.Artysta) && occurs(testT, igT, p.Tytul);
     if (m && (od != 0 || doCzasu != 0)) {
       const int32_t t = SekundyBazy(p.Czas);
       m = t >= od && (doCzasu < od || t <= doCzasu);
@@ -335,7 +476,9 @@ bool BazaNagran::SzukajWBazie(const KryteriaSzukania& k) {
     if (m && !k.Nastroj.empty()) m = first(k.Nastroj, p.Nastroj);
     if (m && !k.Narodowosc.empty()) m = std::string_view(k.Narodowosc).substr(0, 3) == p.Narodowosc;
     if (m && !k.Jakosc.empty()) m = std::string_view(k.Jakosc).substr(0, 2) == std::string_view(p.Jakosc).substr(0, 2);
-    p.Znaleziony = m ? 1 : 0;
+    // Stored only when it changes: a search repeated over the same entries
+    // leaves their memory clean.
+    if (p.Znaleziony != static_cast<uint8_t>(m)) p.Znaleziony = m ? 1 : 0;
     any = any || m;
   }
   return any;
@@ -371,15 +514,17 @@ bool BazaNagran::DodajEmisje(std::string_view adres) {
 }
 
 std::string BazaNagran::Zapisz() const {
-  // Keys, values and line ends of an entry's 14 lines, numbers included.
-  size_t capacity = 512;
-  for (const PozycjaBazy& p : Pozycje)
-    capacity += 256 + p.Tytul.size() + p.Artysta.size() + p.Czas.size() + p.Adres.size() + p.Nastroj.size() +
-                p.Narodowosc.size() + p.Jakosc.size() + p.Gender.size() + p.Typ.size();
-  Pisarz w(capacity);
-  w.Linia("", T("; Baza nagrań Brenhall"));
+  const std::string naglowek1 = T("; Baza nagrań Brenhall"), naglowek3 = T("; Liczba nagrań w bazie danych");
+  // The keys, line ends and numbers at their longest of one entry.
+  constexpr size_t kWpis = sizeof("; -------------------------") + sizeof("Tytul=") + sizeof("Artysta=") +
+                           sizeof("Czas=") + sizeof("Adres=") + sizeof("Nastroj=") + sizeof("Narodowosc=") +
+                           sizeof("Jakosc=") + sizeof("Gender=") + sizeof("Typ=") + sizeof("TytIndx=") +
+                           sizeof("WykIndx=") + sizeof("CzsIndx=") + sizeof("Emisji=") + 14 + 4 * Pisarz::kCyfry;
+  // A first guess of the size; each entry makes sure of its room.
+  Pisarz w(naglowek1.size() + naglowek3.size() + 256 + Pozycje.size() * (kWpis + 96));
+  w.Linia("", naglowek1);
   w.Linia("", "WERSJA=1");
-  w.Linia("", T("; Liczba nagrań w bazie danych"));
+  w.Linia("", naglowek3);
   w.Liczba("POZYCJI=", Liczba());
   w.Linia("", ";");
   w.Linia("", "; Nagrania:");
@@ -387,7 +532,9 @@ std::string BazaNagran::Zapisz() const {
   w.Liczba("PoczWykIndx=", PoczWykIndx);
   w.Liczba("PoczCzsIndx=", PoczCzsIndx);
   for (const PozycjaBazy& p : Pozycje) {
-    w.Linia("", "; -------------------------");
+    w.Miejsce(kWpis + p.Tytul.size() + p.Artysta.size() + p.Czas.size() + p.Adres.size() + p.Nastroj.size() +
+              p.Narodowosc.size() + p.Jakosc.size() + p.Gender.size() + p.Typ.size());
+    w.Linia("; -------------------------", "");
     w.Linia("Tytul=", p.Tytul);
     w.Linia("Artysta=", p.Artysta);
     w.Linia("Czas=", p.Czas);

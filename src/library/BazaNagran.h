@@ -4,6 +4,7 @@
 // emission filter, the ordered walk the window lists, the search, removal
 // and counter reset, and the exact sort that gives the three ranks.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,13 @@ inline constexpr size_t Tytul = 25, Artysta = 25, Czas = 7, Adres = 79, Cecha = 
 }
 
 struct PozycjaBazy {
-  std::string Tytul, Artysta, Czas, Adres;
-  std::string Nastroj, Narodowosc, Jakosc, Gender, Typ;  // Mazovia, as the description
+  // The numbers first: the list's walk and the search read them with the
+  // title and performer, which then share the entry's first cache line.
   uint16_t TytIndx = 0, WykIndx = 0, CzsIndx = 0;
   uint16_t Emisji = 0;
   uint8_t Znaleziony = 0;  // matched the last search; not stored
+  std::string Tytul, Artysta, Czas, Adres;
+  std::string Nastroj, Narodowosc, Jakosc, Gender, Typ;  // Mazovia, as the description
 
   bool operator==(const PozycjaBazy&) const = default;
 };
@@ -67,6 +70,9 @@ class BazaNagran {
   bool BazaWczytana = false;
   bool BazaZmieniona = false;
   bool PasmoWolne = false;
+  // While a build runs: the addresses of the emissions counted meanwhile,
+  // to be counted into the built table as well.
+  std::optional<std::vector<std::string>> EmisjeWBudowie;
 
   int Liczba() const { return static_cast<int>(Pozycje.size()); }
   PozycjaBazy& operator[](int e) { return Pozycje[static_cast<size_t>(e - 1)]; }
@@ -117,6 +123,10 @@ class BazaNagran {
 
  private:
   std::vector<int> RangiWgKlucza(KluczBazy klucz) const;
+  // The lookup of an order (none for search results, which go by number).
+  const std::vector<uint16_t>* Tabela(int porzadek) const;
+  // Whether the walk of an order and letter at a level keeps an entry.
+  bool Zachowana(const PozycjaBazy& p, int poziom, int porzadek, int litera) const;
   template <typename Fn>
   void Przejdz(int poziom, int porzadek, int litera, Fn&& keep) const;
   std::vector<uint16_t> tytPoz_, wykPoz_, czsPoz_;  // index by rank, [0] unused

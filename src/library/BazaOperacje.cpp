@@ -49,6 +49,20 @@ bool CzytajBajtyBazy(const std::string& native, std::string& bytes) {
   return !in.bad();
 }
 
+std::string NazwaNagraniaBazy(const std::string& path) {
+  std::string name = FileNameOf(path);
+  name.resize(name.size() - ExtensionOf(name).size());
+  return Cp1250UpperText(name);
+}
+
+SygnalType OpisNagraniaBazy(const std::string& path, bool nowe) {
+  SygnalType s;
+  SetPlaceholder(s, nowe ? 2 : 1);
+  s.Adres = path;
+  s.Nazwa = NazwaNagraniaBazy(path);
+  return s;
+}
+
 std::string SciezkaBazy(const Program& p) {
   const std::string& z = p.Konfiguracja.Baza.BazaZbior;
   return z == kBrakBazy || z.empty() ? p.KatalogProgramu + "\\BAZA.BAZ" : z;
@@ -57,9 +71,19 @@ std::string SciezkaBazy(const Program& p) {
 bool BazaIstnieje(const Program& p) { return FileExists(p.Dyski(), SciezkaBazy(p)); }
 
 bool UtworzBaze(Program& p, bool zapytaj) {
-  if (p.Lista.NaAntenie[1] || p.Lista.NaAntenie[2]) return false;
+  // Not while player 1 or 2 is on air, nor while a build already runs (the
+  // progress window serves messages).
+  if (p.Lista.NaAntenie[1] || p.Lista.NaAntenie[2] || p.Baza.EmisjeWBudowie) return false;
   Dialogi& d = p.Dlg;
   if (zapytaj && d.PokazDecyzja(T("Czy utworzyć bazę nagrań ?"), "", 2) != kKodTak) return false;
+  // The engine keeps counting emissions while the build runs: they go into
+  // the table in use (and its file) and are noted, so the built table that
+  // replaces it counts them too.
+  p.Baza.EmisjeWBudowie.emplace();
+  struct KoniecBudowy {
+    BazaNagran& Baza;
+    ~KoniecBudowy() { Baza.EmisjeWBudowie.reset(); }
+  } koniec{p.Baza};
   const std::string tekst = T("Szukanie nagrań w: ");
   d.StanStart(tekst, "Przerwij", false);
   PostepSkanu postep;
@@ -100,6 +124,8 @@ bool UtworzBaze(Program& p, bool zapytaj) {
   nowa.BazaWczytana = true;
   nowa.BazaZmieniona = true;
   nowa.PasmoWolne = p.Baza.PasmoWolne;
+  if (p.Baza.EmisjeWBudowie)
+    for (const std::string& adres : *p.Baza.EmisjeWBudowie) nowa.DodajEmisje(adres);
   p.Baza = std::move(nowa);
   if (skan.ZaDlugie > 0)
     d.PokazInfo(T("Pominięto nagrania o ścieżce dłuższej niż 79 znaków: ") + std::to_string(skan.ZaDlugie),
@@ -148,6 +174,7 @@ bool ZapiszBaze(Program& p) {
 }
 
 void ZliczEmisje(Program& p, const std::string& adres) {
+  if (p.Baza.EmisjeWBudowie) p.Baza.EmisjeWBudowie->push_back(adres);
   const std::string path = SciezkaBazy(p);
   if (!p.Baza.BazaWczytana) {
     if (!FileExists(p.Dyski(), path) || !Odczyt(p, path)) return;

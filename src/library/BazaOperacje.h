@@ -5,6 +5,8 @@
 // counter the engine keeps.
 #include <string>
 
+#include "recordings/Description.h"
+
 namespace pelorix {
 
 class Program;
@@ -29,6 +31,14 @@ bool ZapiszBaze(Program& p);
 // one and the file is written at once, without any window (the engine's
 // tick calls this). Reads the file first when it was not read yet.
 void ZliczEmisje(Program& p, const std::string& adres);
+
+// The name a recording is listed under: its file name without extension,
+// upper-cased.
+std::string NazwaNagraniaBazy(const std::string& path);
+// What the description dialog opens on: for an entry ("~Info") the
+// eight-track placeholder, for a recording not yet in the database
+// ("Dodaj") the WAV placeholder, with the path and the name.
+SygnalType OpisNagraniaBazy(const std::string& path, bool nowe);
 
 // The bytes of a database file, at most a size no real database reaches;
 // false when it cannot be read.

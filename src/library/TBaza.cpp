@@ -299,11 +299,7 @@ void TBaza::Przetworz() {
   }
 }
 
-std::string TBaza::NazwaPozycji(int e) const {
-  std::string name = FileNameOf(program_.Baza[e].Adres);
-  name.resize(name.size() - ExtensionOf(name).size());
-  return Cp1250UpperText(name);
-}
+std::string TBaza::NazwaPozycji(int e) const { return NazwaNagraniaBazy(program_.Baza[e].Adres); }
 
 void TBaza::Podswietl(BUTTONType& b, const std::function<void()>& run) {
   BUTTON_ON(b);
@@ -344,7 +340,7 @@ void TBaza::Wykonaj(uint16_t command) {
       if (e == 0) return;
       Podswietl(info_, [this, e] {
         if (op_.Opis)
-          op_.Opis(NazwaPozycji(e), program_.Baza[e].Adres);
+          op_.Opis(OpisNagraniaBazy(program_.Baza[e].Adres, false));
         else
           program_.Dlg.PokazBladKod(200, "", "");
       });
@@ -356,19 +352,7 @@ void TBaza::Wykonaj(uint16_t command) {
         if (op_.Odsluch) op_.Odsluch(NazwaPozycji(e), program_.Baza[e].Adres);
       });
       return;
-    case kBazDodaj:
-      Podswietl(dodaj_, [this] {
-        if (!op_.WybierzNagranie) return;
-        const auto path = op_.WybierzNagranie();
-        if (!path || path->empty()) return;
-        std::string name = FileNameOf(*path);
-        name.resize(name.size() - ExtensionOf(name).size());
-        if (op_.Opis)
-          op_.Opis(Cp1250UpperText(name), *path);
-        else
-          program_.Dlg.PokazBladKod(200, "", "");
-      });
-      return;
+    case kBazDodaj: Podswietl(dodaj_, [this] { Dodaj(); }); return;
     default: break;
   }
   if (command >= kBazWGore && command <= kBazOstatni) {
@@ -477,6 +461,20 @@ void TBaza::Zeruj() {
   program_.Baza.ZerujEmisje(e);
   ZapiszBaze(program_);
   RysujWszystko();
+}
+
+void TBaza::Dodaj() {
+  // A recording chosen in the catalog is described; it reaches the
+  // database at the next build.
+  FileRequest r;
+  r.Title = T("Nagrania");
+  r.Mask = ".WAV:.MP2:.MP3";
+  const auto path = program_.Operator.ChooseFile(r);
+  if (!path || path->empty()) return;
+  if (op_.Opis)
+    op_.Opis(OpisNagraniaBazy(*path, true));
+  else
+    program_.Dlg.PokazBladKod(200, "", "");
 }
 
 void TBaza::Kasuj() {

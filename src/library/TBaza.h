@@ -12,6 +12,7 @@
 
 #include "library/BazaNagran.h"
 #include "library/ListaBazy.h"
+#include "recordings/Description.h"
 #include "ui/TRForm.h"
 
 class QComboBox;
@@ -23,12 +24,10 @@ class Program;
 
 // What the window's buttons reach outside the database.
 struct OperacjeBazy {
-  // "~Info": the description dialog on a recording, editable.
-  std::function<void(const std::string& name, const std::string& path)> Opis;
+  // "~Info" and "Dodaj": the description dialog on a recording, editable.
+  std::function<void(const SygnalType& s)> Opis;
   // "~Play": pre-listening in the tape window.
   std::function<void(const std::string& name, const std::string& path)> Odsluch;
-  // "Dodaj": a recording chosen in the catalog (its path), nothing when cancelled.
-  std::function<std::optional<std::string>()> WybierzNagranie;
 };
 
 class TBaza : public TRForm {
@@ -96,6 +95,7 @@ class TBaza : public TRForm {
   void Usun();
   void Zeruj();
   void Kasuj();
+  void Dodaj();
   void UstawPrzyciski();
   // Runs an operation with its button lit.
   void Podswietl(BUTTONType& b, const std::function<void()>& run);

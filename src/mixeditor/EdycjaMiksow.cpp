@@ -141,7 +141,8 @@ void EdycjaMiksow::Wypelnij(int n, int indeks) {
   t.PoczatekKFO = it.KFO != 0 ? t.Start + it.KFO : t.Koniec();
   t.Wzm = it.Wzm;
   t.Kac = it.Kac;
-  if (!t.Zastepczy && !it.Adr.empty()) t.Szczyty = CzytajObwNagrania(p_, it.Adr);
+  t.BrakPliku = !t.Zastepczy && (it.Adr.empty() || !FileExists(p_.Dyski(), it.Adr));
+  if (!t.Zastepczy && !t.BrakPliku) t.Szczyty = CzytajObwNagrania(p_, it.Adr);
 }
 
 bool EdycjaMiksow::Ustaw() {
@@ -167,10 +168,9 @@ bool EdycjaMiksow::Ustaw() {
   Wypelnij(2, i2);
   Wypelnij(7, i7);
   Wypelnij(8, i8);
-  for (int n : {1, 2}) {
-    SciezkaMiksu& t = S[n];
-    if (!t.Zastepczy && (t.Adr.empty() || !FileExists(p_.Dyski(), t.Adr))) t.Zastepczy = true;
-  }
+  // Recording 1 or 2 without its file stands as a placeholder.
+  for (int n : {1, 2})
+    if (S[n].BrakPliku) S[n].Zastepczy = true;
 
   // Overlays of this transition: from recording 1's start to the middle of
   // recording 2, starting after the middle of recording 1 or lasting longer

@@ -26,6 +26,7 @@ struct SciezkaMiksu {
   int Indeks = 0;      // item of the working copy
   int Porzadek = 0;    // music items from item 1 up to it (its lane)
   bool Zastepczy = false;  // a break, or a recording whose file is missing
+  bool BrakPliku = false;  // not a break, and its file is not there ("Nie ma nagrania!!!")
   bool Wybrana = false;    // overlays: selected
   uint8_t Kolor = 0;       // the item's class: SND navy, BRK green, DJ_ blue...
   std::string Adr;

@@ -51,6 +51,7 @@ bool EdytorMiksow::Otworz() {
     return false;
   }
   Zamykany = false;
+  Podglad.Przygotuj();
   wejscie_.Otworz();
   Nagranie.NastepnyPlik();
   return true;
@@ -114,6 +115,7 @@ void EdytorMiksow::KoniecNagrania() {
       RampyKaczki(t, p_.Konfiguracja.Wgrywanie);
       Model.Wybierz(cel);
       Model.Zmieniony = true;
+      Podglad.Przygotuj();  // the new link opens on its preview channel
     } else {
       t = SciezkaMiksu{};
     }
@@ -218,13 +220,7 @@ void EdytorMiksow::UsunDJ() {
 
 void EdytorMiksow::WyczyscSlot(int n) {
   SciezkaMiksu& t = Model.S[n];
-  if (TDSMixerChannel* k = Podglad.Kanal(n)) {
-    try {
-      k->Stop();
-      k->CloseFile();
-    } catch (const std::exception&) {
-    }
-  }
+  Podglad.Zwolnij(n);
   if (t.NagranaTu && !t.Adr.empty()) {
     if (const auto native = p_.Dyski().Resolve(t.Adr)) {
       std::error_code ec;
@@ -257,6 +253,7 @@ void EdytorMiksow::Przejdz(bool naprzod) {
   if (!(naprzod ? Model.Nastepny(powod) : Model.Poprzedni(powod)))
     p_.Dlg.PokazInfo(T("Nie można ustawić miksów"), powod);
   p_.Lista.Biezaca = Model.Kursor > 0 ? Model.Kursor : kursor;
+  Podglad.Przygotuj();
   if (Odswiez) Odswiez();
 }
 

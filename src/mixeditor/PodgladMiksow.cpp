@@ -14,32 +14,60 @@ bool Muzyczna(int n) { return n == 1 || n == 2 || n == 7 || n == 8; }
 
 }  // namespace
 
-PodgladMiksow::PodgladMiksow(Program& p, EdycjaMiksow& e, Wyjscia& wyjscia) : p_(p), e_(e), wyjscia_(wyjscia) {}
+PodgladMiksow::PodgladMiksow(Program& p, EdycjaMiksow& e, Wyjscia& wyjscia)
+    : p_(p), e_(e), wyjscia_(wyjscia), otwieracz_(p.Zegar) {}
 
 PodgladMiksow::~PodgladMiksow() {
+  otwieracz_.Anuluj();
   timer_.Reset();
   for (auto& k : kanaly_) k.reset();
   for (auto& m : miksery_) m.reset();
 }
 
-void PodgladMiksow::Start() {
-  if (gra_) return;
+void PodgladMiksow::Zwolnij(int n) {
+  plik_[n].clear();
+  TDSMixerChannel* k = kanaly_[n].get();
+  if (!k) return;
+  try {
+    k->Stop();
+    k->CloseFile();
+  } catch (const std::exception&) {
+  }
+}
+
+void PodgladMiksow::Przygotuj() {
   for (int n = 1; n <= EdycjaMiksow::kSciezki; ++n) {
     const SciezkaMiksu& t = e_.S[n];
-    otwarty_[n] = false;
+    std::string plik;
+    if (t.Jest && !t.Zastepczy && !t.Adr.empty())
+      if (const auto native = p_.Dyski().Resolve(t.Adr)) plik = native->string();
     if (!miksery_[n]) miksery_[n] = wyjscia_.OpenPflOutput();
-    kanaly_[n] = std::make_unique<TDSMixerChannel>(*miksery_[n]);
-    kanaly_[n]->Nazwa = "miks" + std::to_string(n);
-    if (!t.Jest || t.Zastepczy || t.Adr.empty()) continue;
-    const auto native = p_.Dyski().Resolve(t.Adr);
-    if (!native) continue;
-    try {
-      kanaly_[n]->Open(native->string());
-      otwarty_[n] = true;
-    } catch (const std::exception&) {
-      // A file that cannot be opened stays silent in the preview.
+    if (!kanaly_[n]) {
+      kanaly_[n] = std::make_unique<TDSMixerChannel>(*miksery_[n]);
+      kanaly_[n]->Nazwa = "miks" + std::to_string(n);
     }
+    if (plik == plik_[n]) continue;  // open already, or being opened
+    Zwolnij(n);
+    plik_[n] = plik;
+    if (plik.empty()) continue;
+    otwieracz_.Zadaj(plik, [this, n, plik](std::unique_ptr<TAudioFileReader> reader) {
+      if (plik_[n] != plik) return;  // the track has another file by now
+      if (!reader) {
+        plik_[n].clear();  // tried again at the next start
+        return;
+      }
+      try {
+        kanaly_[n]->Open(std::move(reader));
+      } catch (const std::exception&) {
+        // A file the channel cannot play stays silent in the preview.
+      }
+    });
   }
+}
+
+void PodgladMiksow::Start() {
+  if (gra_) return;
+  Przygotuj();
   gra_ = true;
   timer_ = Timer(p_.Zegar, kTik, [this] { Tik(); });
 }
@@ -72,7 +100,7 @@ void PodgladMiksow::Tik() {
     for (int n = 1; n <= EdycjaMiksow::kSciezki; ++n) {
       const SciezkaMiksu& t = e_.S[n];
       TDSMixerChannel& k = *kanaly_[n];
-      if (!otwarty_[n] || k.Playing || b < t.NowyPoczatek || b >= t.NowyKoniec) continue;
+      if (!k.Reader() || k.Playing || b < t.NowyPoczatek || b >= t.NowyKoniec) continue;
       k.SetPosition(b - t.Start);
       k.SetVolume(Muzyczna(n) ? -10000 : t.Wzm);
       k.Play();

@@ -2,13 +2,18 @@
 // The mix editor's preview on the pre-listen output: one mixer with one
 // channel per track, started when the preview time enters a track's span,
 // levelled every 30 ms from the fades, the gains and the summed ducks of the
-// overlays, and stopped 20 pixels before the window's right edge.
+// overlays, and stopped 20 pixels before the window's right edge. The
+// tracks' files are opened on a worker thread as soon as the transition is
+// set up; a track whose file is still being opened when the preview starts
+// joins it when the file is ready, at the preview's position.
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "audio/DSMixer.h"
 #include "core/ClockPort.h"
+#include "mixeditor/OtwieraczNagran.h"
 
 namespace pelorix {
 
@@ -25,7 +30,15 @@ class PodgladMiksow {
   PodgladMiksow(const PodgladMiksow&) = delete;
   PodgladMiksow& operator=(const PodgladMiksow&) = delete;
 
-  // Opens the tracks' files and starts the 30 ms ticks from the play position.
+  // Opens the files of the tracks whose file changed (closing what they
+  // had), without waiting for them.
+  void Przygotuj();
+  // Stops the track's channel and closes its file.
+  void Zwolnij(int sciezka);
+  // True while a track's file is still being opened.
+  bool Otwiera() const { return otwieracz_.Oczekuje(); }
+  // Opens the tracks' files (as Przygotuj) and starts the 30 ms ticks from
+  // the play position.
   void Start();
   // Stops every channel (positions back to 0) and the ticks.
   void Stop();
@@ -46,9 +59,10 @@ class PodgladMiksow {
   Wyjscia& wyjscia_;
   std::array<std::unique_ptr<TDSMixer>, 9> miksery_;
   std::array<std::unique_ptr<TDSMixerChannel>, 9> kanaly_;
-  std::array<bool, 9> otwarty_{};
+  std::array<std::string, 9> plik_;  // the native file each channel has or is opening
   Timer timer_;
   bool gra_ = false;
+  OtwieraczNagran otwieracz_;
 };
 
 }  // namespace pelorix

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -211,21 +213,65 @@ QPushButton* TEdycjaMiksow::Przycisk(const QString& caption) const {
   return nullptr;
 }
 
+namespace {
+
+// The labels' font and the height of the row they take under each box.
+QFont CzcionkaNapisow() {
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setPixelSize(11);
+  return f;
+}
+constexpr int kWierszNapisow = 15;
+
+std::string GodzinaEmisji(int64_t t) {
+  t = ((t % kDoba) + kDoba) % kDoba;
+  char b[16];
+  std::snprintf(b, sizeof b, "%02lld:%02lld:%02lld", static_cast<long long>(t / 3600000),
+                static_cast<long long>(t / 60000 % 60), static_cast<long long>(t / 1000 % 60));
+  return b;
+}
+
+}  // namespace
+
 void TEdycjaMiksow::Pas(int n, int& gora, int& wysokosc) const {
   const int H = std::max(WysokoscWykresu(), 60);
   const int s1 = H / 6 + 4, s2 = 3 * H / 6, s3 = 5 * H / 6 - 4;
   const int box = std::max(2 * (H / 6) - 23, 8);
   const SciezkaMiksu& t = edytor_.Model.S[n];
+  // Every box leaves a row under it, inside its lane, for its labels.
   if (n == 3 || n == 5) {
     gora = 2;
-    wysokosc = std::max(s1 - 6, 6);
+    wysokosc = std::max(s1 - 6 - kWierszNapisow, 6);
   } else if (n == 4 || n == 6) {
     gora = s3 + 4;
-    wysokosc = std::max(H - s3 - 6, 6);
+    wysokosc = std::max(H - s3 - 6 - kWierszNapisow, 6);
   } else {
     gora = (t.Porzadek % 2 == 1 ? s1 : s2) + 4;
     wysokosc = box;
   }
+}
+
+std::vector<TEdycjaMiksow::Napis> TEdycjaMiksow::Napisy(int n) const {
+  const EdycjaMiksow& m = edytor_.Model;
+  const SciezkaMiksu& t = m.S[n];
+  std::vector<Napis> r;
+  if (!t.Jest && edytor_.Cel != n) return r;
+  int gora, h;
+  Pas(n, gora, h);
+  const QFontMetrics fm(CzcionkaNapisow());
+  int x = std::max(m.PikselCzasu(t.Start), 0) + 2;
+  const int y = gora + h + 2;
+  auto dodaj = [&](const std::string& cp1250) {
+    if (cp1250.empty()) return;
+    const QString tekst = Q(cp1250);
+    const int w = fm.horizontalAdvance(tekst);
+    r.push_back({tekst, QRect(x, y, w, fm.height())});
+    x += w + 8;
+  };
+  if (t.Jest && (n == 2 || n == 3 || n == 4)) dodaj(GodzinaEmisji(t.Start));
+  dodaj(t.BrakPliku ? T("Nie ma nagrania!!!") : t.Tytul);
+  dodaj(t.Wykonawca);
+  return r;
 }
 
 void TEdycjaMiksow::RysujSciezke(QPainter& g, int n) {
@@ -301,10 +347,27 @@ void TEdycjaMiksow::RysujSciezke(QPainter& g, int n) {
     g.setPen(Qt::yellow);
     g.drawLine(x0, y, x1, y);
   }
+  // The labels, in the row under the box.
+  g.setFont(CzcionkaNapisow());
   g.setPen(Qt::white);
-  std::string tytul = t.Tytul;
-  if ((n == 1 || n == 2) && t.Zastepczy && t.Kolor != kTypBRK) tytul = T("Nie ma nagrania!!!");
-  g.drawText(QPoint(std::max(x0, 0) + 3, gora + 12), Q(tytul));
+  for (const Napis& napis : Napisy(n))
+    g.drawText(napis.Miejsce, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, napis.Tekst);
+}
+
+std::vector<int64_t> TEdycjaMiksow::PodpisSciezek() const {
+  const EdycjaMiksow& m = edytor_.Model;
+  std::vector<int64_t> v{obraz_.width(), obraz_.height(), WysokoscWykresu(), m.Zoom, m.Poczatek0(), edytor_.Cel};
+  const std::hash<std::string> hash;
+  for (int n = 1; n <= EdycjaMiksow::kSciezki; ++n) {
+    const SciezkaMiksu& t = m.S[n];
+    const std::vector<uint8_t>* szczyty = Szczyty(t);
+    v.insert(v.end(), {t.Jest, t.Porzadek, t.Zastepczy, t.BrakPliku, t.Wybrana, t.Kolor, t.Start, t.Czas, t.Int, t.Out,
+                       t.NowyPoczatek, t.KoniecFIn, t.PoczatekFOu, t.NowyKoniec, t.KoniecKFI, t.PoczatekKFO, t.Wzm,
+                       t.Kac, static_cast<int64_t>(reinterpret_cast<uintptr_t>(szczyty)),
+                       szczyty ? static_cast<int64_t>(szczyty->size()) : 0,
+                       static_cast<int64_t>(hash(t.Tytul) ^ (hash(t.Wykonawca) << 1))});
+  }
+  return v;
 }
 
 void TEdycjaMiksow::Rysuj() {
@@ -313,13 +376,23 @@ void TEdycjaMiksow::Rysuj() {
   const QSize size = wykres_->size().expandedTo(QSize(1, 1));
   if (obraz_.size() != size) obraz_ = QImage(size, QImage::Format_RGB32);
   m.Szerokosc = size.width();
-  obraz_.fill(Qt::black);
+  // The tracks are drawn again only when something of them changed: the
+  // preview's ticks move the play position alone, 33 times a second.
+  std::vector<int64_t> podpis = PodpisSciezek();
+  if (podpis != podpis_ || tlo_.size() != size) {
+    tlo_ = QImage(size, QImage::Format_RGB32);
+    tlo_.fill(Qt::black);
+    QPainter g(&tlo_);
+    const int H = WysokoscWykresu();
+    g.setPen(QColor(0x80, 0x80, 0x80));
+    for (int y : {H / 6 + 4, 3 * H / 6, 5 * H / 6 - 4}) g.drawLine(0, y, size.width(), y);
+    if (m.S[1].Jest)
+      for (int n : {7, 8, 5, 6, 1, 2, 3, 4}) RysujSciezke(g, n);
+    podpis_ = std::move(podpis);
+  }
+  obraz_ = tlo_.copy();
   QPainter g(&obraz_);
-  const int H = WysokoscWykresu();
-  g.setPen(QColor(0x80, 0x80, 0x80));
-  for (int y : {H / 6 + 4, 3 * H / 6, 5 * H / 6 - 4}) g.drawLine(0, y, size.width(), y);
   if (m.S[1].Jest) {
-    for (int n : {7, 8, 5, 6, 1, 2, 3, 4}) RysujSciezke(g, n);
     auto linia = [&](int64_t czas, const QColor& c, Qt::PenStyle styl) {
       g.setPen(QPen(c, 1, styl));
       const int x = m.PikselCzasu(czas);
@@ -444,8 +517,14 @@ void TEdycjaMiksow::Nacisnij(int x, int y, Qt::MouseButton button, bool podwojni
     int gora, h;
     Pas(n, gora, h);
     const SciezkaMiksu& t = m.S[n];
-    return t.Jest && y >= gora && y <= gora + h && x >= m.PikselCzasu(t.Start) - 3 &&
-           x <= m.PikselCzasu(t.Koniec()) + 3;
+    if (!t.Jest) return false;
+    if (y >= gora && y <= gora + h && x >= m.PikselCzasu(t.Start) - 3 && x <= m.PikselCzasu(t.Koniec()) + 3)
+      return true;
+    // An overlay's title and author labels act as its box.
+    if (n == 3 || n == 4)
+      for (const Napis& napis : Napisy(n))
+        if (napis.Miejsce.contains(x, y)) return true;
+    return false;
   };
   auto blisko = [&](int64_t czas) { return std::abs(m.PikselCzasu(czas) - x) <= 3; };
   if (button == Qt::LeftButton) {

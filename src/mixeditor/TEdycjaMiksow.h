@@ -5,8 +5,11 @@
 // editor's model and turns input into the editor's commands.
 #include <QDialog>
 #include <QImage>
+#include <QRect>
+#include <QString>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "mixeditor/EdytorMiksow.h"
 
@@ -45,6 +48,14 @@ class TEdycjaMiksow : public QDialog {
   int WysokoscWykresu() const { return height() - 156; }
   // Lane geometry of a track: its box's top and height.
   void Pas(int sciezka, int& gora, int& wysokosc) const;
+  // The labels of a track, drawn in the row under its box: the emission
+  // time ("Godzina emisji", recording 2 and the overlays), the title
+  // ("Tytul nagrania") and the author, each with its place on the drawing.
+  struct Napis {
+    QString Tekst;
+    QRect Miejsce;
+  };
+  std::vector<Napis> Napisy(int sciezka) const;
   QPushButton* Przycisk(const QString& caption) const;
   QLabel* ZakresLabel() const { return zakres_; }
   QLabel* PozycjaLabel() const { return pozycja_; }
@@ -63,6 +74,8 @@ class TEdycjaMiksow : public QDialog {
 
  private:
   void Rysuj();
+  // What the drawing of the tracks depends on: equal values, equal drawing.
+  std::vector<int64_t> PodpisSciezek() const;
   void RysujSciezke(QPainter& g, int n);
   void Etykiety();
   // Overviews computed from the audio for the tracks without an .OBW file.
@@ -79,6 +92,8 @@ class TEdycjaMiksow : public QDialog {
   std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> obliczone_;
   QWidget* wykres_;
   QImage obraz_;
+  QImage tlo_;  // the tracks without the moving lines
+  std::vector<int64_t> podpis_;
   QLabel* zakres_;
   QLabel* pozycja_;
   QLabel* wgraj_;

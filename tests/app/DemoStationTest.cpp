@@ -9,7 +9,7 @@
 #include "app/StacjaDemo.h"
 #include "app/Studio.h"
 #include "mainwindow/TPelo.h"
-#include "support/OutputFolder.h"
+#include "support/Zrzuty.h"
 #include "support/KeepCurrentPath.h"
 #include "support/QtApp.h"
 #include "core/CyklProgramu.h"
@@ -104,7 +104,7 @@ TEST(DemoStation, TheConsoleStartsPlayingAtOnce) {
     w.TikWyswietlacza();
     const QImage shot = w.grab().toImage();
     EXPECT_EQ(shot.size(), QSize(1030, 746));
-    EXPECT_TRUE(shot.save(test::OutputFile(std::string("demo-") + names[mode] + ".png")));
+    EXPECT_TRUE(test::SaveScreenshot(shot, std::string("demo-") + names[mode] + ".png"));
   }
 }
 

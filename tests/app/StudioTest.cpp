@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QDialog>
+#include <QTimer>
 
 #include "app/Studio.h"
 #include "audio/AudioFixtures.h"
@@ -105,6 +107,36 @@ TEST_F(StudioFixture, BazaAndMiksyLeaveTheListAsItWasWhenCancelled) {
   ASSERT_FALSE(op.Shown.empty());
   EXPECT_EQ(op.Shown.back(), "Informacja: Nie można ustawić miksów | (nie ma następnego nagrania)");
   EXPECT_TRUE(studio->Emisja().Bezczynny);
+}
+
+// "Miks~y" opens the mix editor modally while player 1 is on air: the
+// engine's ticks go on (the item keeps playing and its time runs), the
+// desk's edges are held off (the idle flag is clear) until it closes.
+TEST_F(StudioFixture, MiksyOpensTheEditorWhileTheListPlaysOn) {
+  TPelo& w = studio->Okno();
+  Silnik& s = studio->Emisja();
+  s.Play();
+  ASSERT_TRUE(s.NaAntenie(1));
+  const int32_t left = s.Pozostalo(1);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edycja playlisty"));
+    EXPECT_FALSE(s.Bezczynny);
+    clock.Advance(3000);
+    EXPECT_TRUE(s.NaAntenie(1));
+    EXPECT_NEAR(s.Pozostalo(1), left - 3000, 300);
+    seen = true;
+    editor->reject();
+  });
+  const BUTTONType& b = w.Konsole().Miksy;
+  const QPointF at((b.R.Left + b.R.Right) / 2, (b.R.Top + b.R.Bottom) / 2);
+  QMouseEvent e(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &e);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(s.Bezczynny);
+  EXPECT_TRUE(s.NaAntenie(1));
 }
 
 const BUTTONType* ButtonCaptioned(const std::vector<BUTTONType*>& all, const std::string& caption) {

@@ -132,6 +132,8 @@ TEST(Settings, KeysReadByTheirRules) {
          EXPECT_EQ(b.BazaPasmo2Koniec, 22);
          EXPECT_EQ(b.BazaSort, 1);
        }},
+      {"Baza: drives read in upper case", "[Baza nagran]\nBazaDyski=c,d-z",
+       [](const Program& p) { EXPECT_EQ(p.Konfiguracja.Baza.BazaDyski, "C,D-Z"); }},
       {"Baza: a missing database file", "[Baza nagran]\nBazaZbior=inna.baz",
        [](const Program& p) { EXPECT_EQ(p.Konfiguracja.Baza.BazaZbior, "NIE_MA"); }},
       {"Archiwum", "[Archiwum]\nArchDni=14\nCzyArchBezOgr=2\nCzyZarch=5\nCzyBezOgrOpis=x",

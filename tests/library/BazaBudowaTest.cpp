@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "app/Commands.h"
 #include "core/CodePages.h"
@@ -180,6 +181,45 @@ TEST_F(BazaBudowa, MissingFileIsReportedAndEmissionsAreCountedInTheFile) {
   BazaNagran b;
   b.Czytaj(Plik());
   for (const auto& p : b.Pozycje) EXPECT_EQ(p.Emisji, p.Adres == "D:\\Muzyka\\a.wav" ? 2 : 0) << p.Adres;
+}
+
+TEST_F(BazaBudowa, EmissionCountedWhileABuildRunsIsKeptByTheBuiltTable) {
+  ASSERT_TRUE(UtworzBaze(f.Prog));
+  // The engine counts one emission while the drives are scanned, and one
+  // while the found entries are sorted.
+  bool scan = false, sort = false;
+  f.Operator.WhileProgress = [&] {
+    bool& once = f.Operator.Shown.back().find("Sortowanie wg tytułów") != std::string::npos ? sort : scan;
+    if (std::exchange(once, true)) return;
+    ZliczEmisje(f.Prog, "D:\\MUZYKA\\A.WAV");
+    EXPECT_FALSE(UtworzBaze(f.Prog));  // no second build inside the running one
+  };
+  ASSERT_TRUE(UtworzBaze(f.Prog));
+  f.Operator.WhileProgress = nullptr;
+  const auto emisje = [](const BazaNagran& b) {
+    for (const auto& p : b.Pozycje)
+      if (p.Adres == "D:\\Muzyka\\a.wav") return static_cast<int>(p.Emisji);
+    return -1;
+  };
+  ASSERT_TRUE(scan && sort);
+  EXPECT_EQ(emisje(f.Prog.Baza), 2);
+  BazaNagran file;
+  file.Czytaj(Plik());
+  EXPECT_EQ(emisje(file), 2);
+  EXPECT_FALSE(f.Prog.Baza.EmisjeWBudowie);
+
+  // Counted during a build that is interrupted: the old table keeps it.
+  bool counted = false;
+  f.Operator.WhileProgress = [&] {
+    if (!std::exchange(counted, true)) ZliczEmisje(f.Prog, "D:\\MUZYKA\\A.WAV");
+  };
+  f.Operator.InterruptAfter = 0;
+  EXPECT_FALSE(UtworzBaze(f.Prog));
+  f.Operator.WhileProgress = nullptr;
+  EXPECT_EQ(emisje(f.Prog.Baza), 3);
+  file.Czytaj(Plik());
+  EXPECT_EQ(emisje(file), 3);
+  EXPECT_FALSE(f.Prog.Baza.EmisjeWBudowie);
 }
 
 TEST(BazaSkan, DrivesAndTypesOfTheSettings) {

@@ -154,6 +154,79 @@ TEST(BazaNagran, WalkByOrderLetterAndFilter) {
   EXPECT_EQ(b.Widoczne(2, kWynikiSzukania, 1), (std::vector<int>{1, 4}));
 }
 
+// The page of a walk (one pass for the count, the order walked only as far
+// as the page, every entry kept or not) is the slice of the plain walk.
+TEST(BazaNagran, PageIsTheSliceOfTheWalk) {
+  std::mt19937 rng(7);
+  std::vector<PozycjaBazy> entries;
+  const char* const starts[] = {"Abba", "abc", "Budka", "2Pac", "", ("\x8f" "bba"), "Queen"};
+  for (int i = 0; i < 300; ++i)
+    entries.push_back(E(std::string(starts[rng() % 7]) + std::to_string(rng() % 50), "T" + std::to_string(rng() % 90),
+                        " " + std::to_string(rng() % 9) + ":" + std::to_string(10 + rng() % 50),
+                        static_cast<uint16_t>(rng() % 4 == 0 ? 2 : 0)));
+  BazaNagran b = Zbuduj(entries);
+  for (int e = 1; e <= b.Liczba(); e += 3) b[e].Znaleziony = 1;
+  for (bool wolne : {false, true}) {
+    b.PasmoWolne = wolne;
+    for (int order : {kWgWykonawcy, kWgTytulu, kWgCzasu, kWynikiSzukania})
+      for (int letter : {1, 2, 20, 27})
+        for (int level : {1, 2}) {
+          const std::vector<int> all = b.Widoczne(level, order, letter);
+          const int n = static_cast<int>(all.size());
+          EXPECT_EQ(b.PoliczWidoczne(level, order, letter), n);
+          for (int first : {1, 2, 14, n - 13, n, n + 1}) {
+            if (first < 1) continue;
+            int page[14] = {};
+            ASSERT_EQ(b.Strona(level, order, letter, first, 14, page), n);
+            for (int i = 0; i < 14; ++i)
+              EXPECT_EQ(page[i], first + i <= n ? all[static_cast<size_t>(first + i - 1)] : 0)
+                  << "order " << order << " letter " << letter << " level " << level << " first " << first;
+          }
+          EXPECT_EQ(b.WidocznaPozycja(n, level, order, letter), n ? all.back() : 0);
+        }
+  }
+  // Entries added without the lookups rebuilt: the walk stays within them.
+  b.Pozycje.push_back(E("Abba", "Nowy"));
+  int page[14] = {};
+  EXPECT_EQ(b.Strona(1, kWgWykonawcy, 1, 1, 14, page), static_cast<int>(b.Widoczne(1, kWgWykonawcy, 1).size()));
+}
+
+// The search's letter-case match against upper-casing and finding plainly:
+// texts of every length around the eight-byte words, Polish (Mazovia)
+// bytes that stay as they are, needles across the words' borders.
+TEST(BazaNagran, SearchTextMatchesUpperCasedFind) {
+  std::mt19937 rng(11);
+  const std::string alphabet = "aAbBnNzZ{`@[ 19\x86\x8d\xa4\xe1\xc1\xff";
+  BazaNagran b;
+  for (int i = 0; i < 400; ++i) {
+    std::string t;
+    const size_t len = rng() % 40;
+    for (size_t j = 0; j < len; ++j) t += alphabet[rng() % alphabet.size()];
+    PozycjaBazy p;
+    p.Tytul = t;
+    b.Pozycje.push_back(p);
+  }
+  for (int round = 0; round < 300; ++round) {
+    std::string needle;
+    const std::string& from = b.Pozycje[rng() % b.Pozycje.size()].Tytul;
+    if (round % 3 != 0 && !from.empty()) {
+      const size_t at = rng() % from.size();
+      needle = from.substr(at, 1 + rng() % std::min<size_t>(from.size() - at, 17));
+    } else {
+      for (size_t j = 0, len = 1 + rng() % 4; j < len; ++j) needle += alphabet[rng() % alphabet.size()];
+    }
+    needle = UpperAscii(needle);
+    if (needle == kDowolny) continue;
+    KryteriaSzukania k;
+    k.Tytul = needle;
+    k.Wykonawca = kDowolny;
+    b.SzukajWBazie(k);
+    for (const auto& p : b.Pozycje)
+      ASSERT_EQ(p.Znaleziony == 1, UpperAscii(p.Tytul).find(needle) != std::string::npos)
+          << "text '" << p.Tytul << "' needle '" << needle << "'";
+  }
+}
+
 TEST(BazaNagran, Search) {
   BazaNagran b;
   b.Pozycje = {E("Abba", "Dancing Queen", " 3:00"), E("Abba", "Waterloo", " 2:59"), E("Queen", "Bohemian", " 5:55"),

@@ -219,6 +219,37 @@ TEST_F(TBazaFixture, PressingTheCurrentRowAcceptsAndEditingOffHidesButtons) {
   EXPECT_EQ(win->WybranaNazwa(), "MAMMA MIA");
 }
 
+TEST_F(TBazaFixture, DodajDescribesAChosenRecordingAndInfoTheCurrentEntry) {
+  Start({E("Abba", "Mamma", 0, "C:\\MUZYKA\\Mamma Mia.wav")});
+  std::vector<SygnalType> opened;
+  OperacjeBazy op;
+  op.Opis = [&opened](const SygnalType& s) { opened.push_back(s); };
+  win->UstawOperacje(op);
+  const Prostokat r = win->Przycisk(kBazDodaj).R;
+  f.Operator.Files = {""};  // nothing chosen: nothing opens
+  win->Mysz(r.Left + 5, r.Top + 5);
+  EXPECT_TRUE(Shown("Katalog: Nagrania"));
+  EXPECT_EQ(f.Operator.LastRequest.Mask, ".WAV:.MP2:.MP3");
+  EXPECT_TRUE(opened.empty());
+
+  f.Operator.Files = {"C:\\NOWE\\Nowy utwor.mp3"};
+  win->Mysz(r.Left + 5, r.Top + 5);
+  ASSERT_EQ(opened.size(), 1u);
+  // The WAV placeholder with the chosen path and name.
+  EXPECT_EQ(opened[0].Rodzaj, kRodzajWav);
+  EXPECT_EQ(opened[0].Adres, "C:\\NOWE\\Nowy utwor.mp3");
+  EXPECT_EQ(opened[0].Nazwa, "NOWY UTWOR");
+  // The new recording reaches the database only at the next build.
+  EXPECT_EQ(f.Prog.Baza.Liczba(), 1);
+  EXPECT_FALSE(f.Prog.Baza.BazaZmieniona);
+  EXPECT_FALSE(win->Zakonczono());
+
+  Key(Qt::Key_I, Qt::ControlModifier);  // "~Info": the current entry's recording
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1].Adres, "C:\\MUZYKA\\Mamma Mia.wav");
+  EXPECT_EQ(opened[1].Nazwa, "MAMMA MIA");
+}
+
 TEST_F(TBazaFixture, WithoutADatabaseBuildingIsOfferedAndTheListIsEmpty) {
   f.StartWith("[System]\r\nDyskC=" + f.Dir.Path().string() + "\r\n");
   win = std::make_unique<TBaza>(f.Prog, events);

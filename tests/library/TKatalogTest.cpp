@@ -11,7 +11,6 @@
 #include "ui/QtOperator.h"
 #include "ui/TDlgKomunikat.h"
 #include "ui/TDlgStan.h"
-#include "support/OutputFolder.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
 #include "support/Zrzuty.h"

@@ -9,7 +9,6 @@
 #include "core/CyklProgramu.h"
 #include "playlist/Silnik.h"
 #include "mainwindow/TPelo.h"
-#include "support/OutputFolder.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
 #include "support/Zrzuty.h"

@@ -153,6 +153,43 @@ TEST(EdycjaMiksow, ApplyingCarriesTheEngineIndicesAndRemovesEmptiedOverlays) {
   EXPECT_EQ(l.Odtwarzacz[3].PozycjaListy, 3);
 }
 
+// A new link needs a free slot: on a full playlist applying is refused with
+// the playlist's own message and nothing changes; one slot short it fits.
+TEST(EdycjaMiksow, ApplyingANewLinkToAFullPlaylistIsRefused) {
+  for (const int liczba : {kMaxPozycji, kMaxPozycji - 1}) {
+    SCOPED_TRACE(liczba);
+    MixFixture f;
+    Playlista& l = f.L();
+    l.WyczyscWszystko();
+    for (int i = 1; i <= liczba; ++i) l[i] = Song("S", Hms(6, 0, 0) + (i - 1) * 5000, 6000, 1000);
+    l.Liczba = liczba;
+    l.Biezaca = 1;
+    ASSERT_EQ(f.E.Otworz(), "");
+    SciezkaMiksu& t = f.E.S[3];
+    ASSERT_FALSE(t.Jest);
+    t.Jest = true;
+    t.Kolor = kTypDJ;
+    t.Adr = "C:\\DJ\\DJ_00001.WAV";
+    t.Start = t.NowyPoczatek = t.KoniecKFI = f.E.S[2].Start;
+    t.Czas = 1000;
+    t.NowyKoniec = t.PoczatekKFO = t.Start + 1000;
+    f.E.Zmieniony = true;
+    const bool full = liczba == kMaxPozycji;
+    EXPECT_EQ(f.E.Zastosuj(), !full);
+    if (full) {
+      ASSERT_FALSE(f.Operator.Shown.empty());
+      EXPECT_EQ(f.Operator.Shown.back(), "Błąd: Brak pamięci |  (Dopuszczalna liczba pozycji: 6000)");
+      EXPECT_EQ(f.E.Liczba, kMaxPozycji);
+      EXPECT_TRUE(f.E.Zmieniony);
+    } else {
+      f.E.DoPlaylisty();
+      EXPECT_EQ(l.Liczba, kMaxPozycji);
+      EXPECT_EQ(l[3].Kod(), kTypDJ);  // between the two songs it joins
+      EXPECT_EQ(l[3].Adr, "C:\\DJ\\DJ_00001.WAV");
+    }
+  }
+}
+
 TEST(EdycjaMiksow, PreviewLevelsFollowTheFadesAndTheDuckRamps) {
   MixFixture f;
   PozycjaType a = Song("A", Hms(10, 0, 0), 60000);

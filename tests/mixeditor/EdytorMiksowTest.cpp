@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "audio/AudioFixtures.h"
 #include "audio/InputDriver.h"
@@ -46,6 +48,10 @@ TEST(EdytorMiksow, ARecordedLinkEntersThePlaylistAsADjItem) {
   bool closed = false;
   e.Zamknij = [&] { closed = true; };
   ASSERT_TRUE(e.Otworz());
+  for (int i = 0; i < 2000 && e.Podglad.Otwiera(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    f.Clock.RunPending();
+  }
   const std::string dj = f.Logical("DJ_00001.WAV");
   EXPECT_EQ(e.Nagranie.Plik(), dj);
   EXPECT_EQ(e.Model.WgrajPocz, Hms(10, 0, 18));
@@ -157,6 +163,133 @@ TEST(EdytorMiksow, ReplacingALinkRecordedHereErasesItsFile) {
   EXPECT_TRUE(e.Uzbrojony);
   EXPECT_EQ(e.Cel, 3);
   e.Zamykanie();
+}
+
+// "Wgraj DJ" with the range start inside a break that stands for a link
+// replaces it without asking; the recording stops by itself 500 ms before
+// the next link; applied, the break has become the DJ_ item.
+TEST(EdytorMiksow, ARecordingReplacesABreakAndStopsBeforeTheNextLink) {
+  test::PlaylistFixture f;
+  for (const char* name : {"A.WAV", "B.WAV"})
+    ASSERT_TRUE(test::WriteWav16(f.Dir / name, 44100, 2, test::SineSamples(44100 * 20, 2, 44100, 440, 0.3)));
+  ASSERT_TRUE(test::WriteWav16(f.Dir / "D2.WAV", 44100, 1, test::SineSamples(44100 * 3, 1, 44100, 600, 0.3)));
+  ASSERT_TRUE(test::WriteWav16(f.Dir / "mic.wav", 44100, 1, test::SineSamples(44100 * 10, 1, 44100, 1000, 0.1)));
+  auto item = [&](uint8_t typ, const char* name, int32_t emi, int32_t trw) {
+    PozycjaType p = test::Item(typ, emi, trw, name, typ == kTypSND ? 2000 : 0);
+    if (typ != kTypBRK) p.Adr = f.Logical(std::string(name) + ".WAV");
+    return p;
+  };
+  PozycjaType brk = item(kTypBRK, "BRK", Hms(10, 0, 17), 3000);
+  brk.Tyt = "DJ zapowiedz";
+  f.Set({item(kTypSND, "A", Hms(10, 0, 0), 20000), brk, item(kTypSND, "B", Hms(10, 0, 18), 20000),
+         item(kTypDJ, "D2", Hms(10, 0, 21), 3000)});
+  f.L().Biezaca = 1;
+  VirtualBackend backend(f.Clock, 2);
+  Wyjscia wyjscia(f.Clock, backend);
+  wyjscia.CreateOutputs(f.Prog.Konfiguracja.Emisja);
+  VirtualInput mic(f.Clock, (f.Dir / "mic.wav").string());
+  EdytorMiksow e(f.Prog, wyjscia, mic);
+  bool closed = false;
+  e.Zamknij = [&] { closed = true; };
+  ASSERT_TRUE(e.Otworz());
+  ASSERT_EQ(e.Model.S[3].Indeks, 2);
+  ASSERT_TRUE(e.Model.S[3].Zastepczy);
+  ASSERT_EQ(e.Model.S[4].Indeks, 4);
+  const size_t shown = f.Operator.Shown.size();
+  e.WgrajDJ();
+  EXPECT_EQ(f.Operator.Shown.size(), shown);  // no question for a break
+  EXPECT_TRUE(e.Uzbrojony);
+  EXPECT_EQ(e.Cel, 3);
+  f.Clock.Advance(8000);
+  EXPECT_FALSE(e.Podglad.Gra());
+  EXPECT_FALSE(e.Nagranie.Nagrywa());
+  const SciezkaMiksu& t = e.Model.S[3];
+  ASSERT_TRUE(t.Jest);
+  EXPECT_EQ(t.Start, Hms(10, 0, 18));
+  EXPECT_GT(t.Start + t.Czas + 500, Hms(10, 0, 21));       // it reached the next link's margin
+  EXPECT_LE(t.Start + t.Czas + 500, Hms(10, 0, 21) + 186);  // and stopped at the next block
+
+  e.Akceptuj();
+  f.Clock.Advance(1500);
+  EXPECT_TRUE(closed);
+  const Playlista& l = f.L();
+  ASSERT_EQ(l.Liczba, 4);
+  EXPECT_EQ(l[2].Kod(), kTypDJ);
+  EXPECT_EQ(l[2].Ide, "--------");
+  EXPECT_EQ(l[2].Adr, f.Logical("DJ_00001.WAV"));
+  EXPECT_EQ(l[2].Emi, Hms(10, 0, 18));
+  EXPECT_EQ(l[3].Ide, "B");
+  EXPECT_EQ(l[4].Adr, f.Logical("D2.WAV"));  // overlay 4, rebuilt in place
+  EXPECT_EQ(l[4].Emi, Hms(10, 0, 21));
+}
+
+// "Wstaw DJ" lays a chosen file at the play position with its title and the
+// configured duck; a link whose end would fall inside the other one, or a
+// third one, is refused; a cancelled choice changes nothing.
+TEST(EdytorMiksow, InsertingAnExistingLinkAndItsRefusals) {
+  test::PlaylistFixture f;
+  f.Prog.Konfiguracja.Wgrywanie.KaczkaPoziomdB = 12;
+  for (const char* name : {"A.WAV", "B.WAV"})
+    ASSERT_TRUE(test::WriteWav16(f.Dir / name, 44100, 2, test::SineSamples(44100 * 20, 2, 44100, 440, 0.3)));
+  test::WriteBytes(f.Dir / "V.WAV", test::TestWav(4000, {{"ICMT", "Zapowiedz"}}));
+  PortAudioInput noInput{-1};
+  auto item = [&](const char* name, int32_t emi) {
+    PozycjaType p = test::Item(kTypSND, emi, 20000, name, 2000);
+    p.Adr = f.Logical(std::string(name) + ".WAV");
+    return p;
+  };
+  f.Set({item("A", Hms(10, 0, 0)), item("B", Hms(10, 0, 18))});
+  VirtualBackend backend(f.Clock, 2);
+  Wyjscia wyjscia(f.Clock, backend);
+  wyjscia.CreateOutputs(f.Prog.Konfiguracja.Emisja);
+  EdytorMiksow e(f.Prog, wyjscia, noInput);
+  ASSERT_TRUE(e.Otworz());
+  EdycjaMiksow& m = e.Model;
+  const std::string v = f.Logical("V.WAV");
+
+  f.Operator.Files.push_back("");  // cancelled
+  m.Pozycja = Hms(10, 0, 15);
+  e.WstawDJ();
+  EXPECT_FALSE(m.S[3].Jest);
+  EXPECT_FALSE(m.Zmieniony);
+
+  f.Operator.Files.push_back(v);
+  e.WstawDJ();
+  const SciezkaMiksu& t = m.S[3];
+  ASSERT_TRUE(t.Jest);
+  EXPECT_EQ(t.Adr, v);
+  EXPECT_EQ(t.Start, m.CzasPiksela(m.PikselCzasu(Hms(10, 0, 15))));
+  EXPECT_EQ(t.Czas, 4000);
+  EXPECT_EQ(t.NowyKoniec, t.Start + 4000);
+  EXPECT_EQ(t.Kac, -1200);
+  EXPECT_EQ(t.Tytul, "Zapowiedz");
+  EXPECT_TRUE(t.Wybrana);
+  EXPECT_FALSE(t.DoKopii);
+  EXPECT_FALSE(t.NagranaTu);
+  EXPECT_TRUE(m.Zmieniony);
+
+  // Ending inside the first link.
+  f.Operator.Files.push_back(v);
+  m.Pozycja = Hms(10, 0, 12);
+  e.WstawDJ();
+  EXPECT_EQ(f.Operator.Shown.back(), "Błąd: Nie można wstawić DJa - w tym miejscu już jest!");
+  EXPECT_FALSE(m.S[4].Jest);
+  // Clear of it: overlay 4, selected alone.
+  f.Operator.Files.push_back(v);
+  m.Pozycja = Hms(10, 0, 20);
+  e.WstawDJ();
+  ASSERT_TRUE(m.S[4].Jest);
+  EXPECT_TRUE(m.S[4].Wybrana);
+  EXPECT_FALSE(m.S[3].Wybrana);
+  // A third one.
+  m.Pozycja = Hms(10, 0, 30);
+  e.WstawDJ();
+  EXPECT_EQ(f.Operator.Shown.back(), "Błąd: Nie można wstawić DJa - są już dwa wgrania!");
+  // "Usuń DJ" clears the selected overlay; the file stays (it was not recorded here).
+  e.UsunDJ();
+  EXPECT_FALSE(m.S[4].Jest);
+  EXPECT_TRUE(m.S[3].Wybrana);
+  EXPECT_TRUE(std::filesystem::exists(f.Dir / "V.WAV"));
 }
 
 }  // namespace

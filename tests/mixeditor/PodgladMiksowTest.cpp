@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "audio/AudioFixtures.h"
 #include "audio/Outputs.h"
@@ -53,6 +55,13 @@ TEST(PodgladMiksow, TheDuckOfAnOverlayLowersTheMusicOnThePreListenOutput) {
   PodgladMiksow podglad(f.Prog, e, wyjscia);
   e.Pozycja = Hms(10, 0, 9);
   podglad.Start();
+  // The files open on a worker thread; the preview waits for none of them.
+  EXPECT_FALSE(podglad.Kanal(1)->Reader() && podglad.Kanal(2)->Reader() && podglad.Kanal(3)->Reader());
+  for (int i = 0; i < 2000 && podglad.Otwiera(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    f.Clock.RunPending();
+  }
+  ASSERT_FALSE(podglad.Otwiera());
   f.Clock.Advance(5000);
   ASSERT_TRUE(podglad.Gra());
   podglad.Stop();

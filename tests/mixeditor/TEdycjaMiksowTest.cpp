@@ -11,6 +11,7 @@
 #include "audio/VirtualDevice.h"
 #include "playlist/PlaylistFixture.h"
 #include "support/QtApp.h"
+#include "support/Zrzuty.h"
 
 namespace pelorix {
 namespace {
@@ -99,6 +100,130 @@ TEST(TEdycjaMiksow, KeysAndDragsKeepTheirBounds) {
   // A click on the background moves the play position there.
   f.W->Nacisnij(5, 2, Qt::LeftButton);
   EXPECT_EQ(m.Pozycja, m.CzasPiksela(5));
+}
+
+// "MIX >" and "< MIX" (and a double click on recording 2) go from one
+// transition to the next; a changed transition is applied first when the
+// operator agrees; the list's cursor follows; past the second-last item
+// nothing more happens.
+TEST(TEdycjaMiksow, NavigationMovesBetweenTransitionsAndAppliesChangesFirst) {
+  WindowFixture f;
+  ASSERT_TRUE(f.W->Otworz());
+  EdycjaMiksow& m = f.W->Edytor().Model;
+  ASSERT_EQ(m.S[1].Indeks, 1);
+  ASSERT_EQ(m.S[2].Indeks, 2);
+  // Recording 2 two seconds earlier, then "MIX >": asked, applied.
+  ASSERT_TRUE(m.PrzesunNagranie2(-2000));
+  f.W->Przycisk(QStringLiteral("MIX >"))->click();
+  EXPECT_NE(std::find(f.Operator.Shown.begin(), f.Operator.Shown.end(), "Decyzja2: Czy modyfikować playlistę?"),
+            f.Operator.Shown.end());
+  EXPECT_EQ(f.L()[2].Emi, Hms(10, 0, 55));
+  EXPECT_EQ(f.L()[3].Emi, Hms(10, 1, 52));
+  EXPECT_EQ(m.S[1].Indeks, 2);
+  EXPECT_EQ(m.S[2].Indeks, 3);
+  EXPECT_EQ(f.L().Biezaca, 2);
+  EXPECT_FALSE(m.Zmieniony);
+  // On the second-last item "MIX >" changes nothing.
+  const size_t shown = f.Operator.Shown.size();
+  f.W->Przycisk(QStringLiteral("MIX >"))->click();
+  EXPECT_EQ(m.S[1].Indeks, 2);
+  EXPECT_EQ(f.Operator.Shown.size(), shown);
+  f.W->Przycisk(QStringLiteral("< MIX"))->click();
+  EXPECT_EQ(m.S[1].Indeks, 1);
+  EXPECT_EQ(f.L().Biezaca, 1);
+  // A double click on recording 2's box is "MIX >".
+  int gora, h;
+  f.W->Pas(2, gora, h);
+  const int x = m.PikselCzasu(m.S[2].Start + 10000);
+  f.W->Nacisnij(x, gora + h / 2, Qt::LeftButton, true);
+  EXPECT_EQ(m.S[1].Indeks, 2);
+  // Not while the preview runs.
+  f.W->Edytor().PlayStop();
+  ASSERT_TRUE(f.W->Edytor().Podglad.Gra());
+  EXPECT_FALSE(f.W->Przycisk(QStringLiteral("< MIX"))->isEnabled());
+  f.W->Edytor().PoprzedniMix();
+  EXPECT_EQ(m.S[1].Indeks, 2);
+  f.W->Edytor().PlayStop();
+}
+
+// The labels lie in the row under each box, inside its lane: the emission
+// time of recording 2 and the overlays, the title (or "Nie ma nagrania!!!"
+// when the file is missing) and the author; nothing is written inside the
+// boxes. An overlay is dragged by its title label as by its box.
+TEST(TEdycjaMiksow, LabelsAreDrawnUnderTheBoxesAndMoveTheOverlay) {
+  test::PlaylistFixture f;
+  test::QtApp();
+  VirtualBackend backend{f.Clock, 2};
+  Wyjscia outputs{f.Clock, backend};
+  outputs.CreateOutputs(f.Prog.Konfiguracja.Emisja);
+  PortAudioInput noInput{-1};
+  for (const char* name : {"A.WAV", "D.WAV", "C.WAV"}) test::WriteBytes(f.Dir / name, test::TestWav(100));
+  auto item = [&](uint8_t typ, const char* ide, int32_t emi, int32_t trw, const char* tyt, const char* wyk) {
+    PozycjaType p = test::Item(typ, emi, trw, ide, typ == kTypDJ ? 0 : 3000);
+    p.Adr = f.Logical(std::string(ide) + ".WAV");  // B.WAV is not there
+    p.Tyt = tyt;
+    p.Wyk = wyk;
+    return p;
+  };
+  f.Set({item(kTypSND, "A", Hms(10, 0, 0), 60000, "Alfa", "Autor A"),
+         item(kTypDJ, "D", Hms(10, 0, 50), 9000, "Zapowiedz", "Prezenter"),
+         item(kTypSND, "B", Hms(10, 0, 57), 60000, "Beta", "Autor B"),
+         item(kTypSND, "C", Hms(10, 1, 54), 60000, "Gamma", "Autor C")});
+  f.L().Biezaca = 1;
+  TEdycjaMiksow w(f.Prog, outputs, noInput);
+  w.resize(1000, 600);
+  ASSERT_TRUE(w.Otworz());
+  const EdycjaMiksow& m = w.Edytor().Model;
+  ASSERT_EQ(m.S[3].Indeks, 2);
+
+  auto teksty = [&](int n) {
+    std::vector<QString> r;
+    for (const auto& napis : w.Napisy(n)) r.push_back(napis.Tekst);
+    return r;
+  };
+  EXPECT_EQ(teksty(1), (std::vector<QString>{"Alfa", "Autor A"}));
+  EXPECT_EQ(teksty(2), (std::vector<QString>{"10:00:57", "Nie ma nagrania!!!", "Autor B"}));
+  EXPECT_EQ(teksty(3), (std::vector<QString>{"10:00:50", "Zapowiedz", "Prezenter"}));
+  EXPECT_EQ(teksty(8), (std::vector<QString>{"Gamma", "Autor C"}));
+
+  const QImage& img = w.Wykres();
+  // Pixels of white text (smoothed): light grey to white.
+  auto biale = [&](const QRect& r) {
+    int n = 0;
+    for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), img.height() - 1); ++y)
+      for (int x = std::max(r.left(), 0); x <= std::min(r.right(), img.width() - 1); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        n += std::min({c.red(), c.green(), c.blue()}) > 150;
+      }
+    return n;
+  };
+  test::SaveScreenshot(img, "edycja_miksow_napisy.png");
+  const int H = w.WysokoscWykresu();
+  for (int n : {1, 2, 3}) {
+    SCOPED_TRACE(n);
+    int gora, h;
+    w.Pas(n, gora, h);
+    const int x0 = std::max(m.PikselCzasu(m.S[n].Start), 0);
+    // Under the box, above the lane's lower separator.
+    const int dol = n == 3 ? H / 6 + 4 : m.S[n].Porzadek % 2 == 1 ? 3 * H / 6 : 5 * H / 6 - 4;
+    for (const auto& napis : w.Napisy(n)) {
+      EXPECT_GT(napis.Miejsce.top(), gora + h);
+      EXPECT_LE(napis.Miejsce.bottom(), dol);
+      EXPECT_GT(biale(napis.Miejsce), 10) << napis.Tekst.toStdString();
+    }
+    // The top of the box, where a title inside it would go, holds no text.
+    EXPECT_EQ(biale(QRect(x0 + 3, gora + 2, 70, 12)), 0);
+  }
+
+  // A press on the overlay's title label and a drag 10 pixels left move it.
+  const QRect tytul = w.Napisy(3)[1].Miejsce;
+  const int64_t start = m.S[3].Start;
+  w.Nacisnij(tytul.center().x(), tytul.center().y(), Qt::LeftButton);
+  w.Przeciagnij(tytul.center().x() - 10, tytul.center().y());
+  w.Pusc(tytul.center().x() - 10, tytul.center().y());
+  EXPECT_EQ(m.S[3].Start, start - 10 * 10 * m.Zoom);
+  EXPECT_EQ(teksty(3)[0], "10:00:49");
+  EXPECT_TRUE(m.S[3].Wybrana);
 }
 
 }  // namespace

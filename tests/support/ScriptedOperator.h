@@ -27,6 +27,9 @@ class ScriptedOperator : public OperatorPort {
   std::deque<int> ItemCodes;        // answers to ChooseItemCode (empty: 0)
   // Number of ProgressInterrupted calls after which "Przerwij" is pressed; -1 never.
   int InterruptAfter = -1;
+  // Runs at each ProgressInterrupted call, as the timers that run while a
+  // progress window serves messages.
+  std::function<void()> WhileProgress;
 
   // Everything shown, one entry per box: "Błąd: line1 | line2" and the like.
   std::vector<std::string> Shown;
@@ -66,7 +69,10 @@ class ScriptedOperator : public OperatorPort {
   }
   void ProgressSetGauge(int gauge, int percent) override { (gauge == 1 ? Gauge1 : Gauge2).push_back(percent); }
   void ProgressHide() override { ProgressVisible = false; }
-  bool ProgressInterrupted() override { return InterruptAfter >= 0 && ++interruptCalls_ > InterruptAfter; }
+  bool ProgressInterrupted() override {
+    if (WhileProgress) WhileProgress();
+    return InterruptAfter >= 0 && ++interruptCalls_ > InterruptAfter;
+  }
   std::optional<std::string> ChooseFolder(const std::string& caption, const std::string&) override {
     Record("Folder", caption, "");
     return Take(Folders);

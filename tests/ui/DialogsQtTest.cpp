@@ -9,7 +9,6 @@
 #include "core/CodePages.h"
 #include "core/Dialogs.h"
 #include "core/Identity.h"
-#include "support/OutputFolder.h"
 #include "support/QtApp.h"
 #include "support/Zrzuty.h"
 #include "ui/QtOperator.h"
