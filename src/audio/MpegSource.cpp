@@ -5,6 +5,9 @@
 #include <mpg123.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "audio/PcmSource.h"
@@ -15,14 +18,43 @@ namespace {
 // How far the decoder looks for the next frame over junk or a broken frame.
 constexpr long kResyncLimit = 65536;
 
+// The file as the decoder reads it. The decoder reports a failed read and
+// a file that ends before any frame alike; the cause of a failed read is
+// kept here so that the two are told apart.
+struct MpegFile {
+  int Fd;
+  int ReadErrno = 0;
+};
+
+mpg123_ssize_t ReadMpegFile(void* handle, void* buffer, size_t bytes) {
+  auto* f = static_cast<MpegFile*>(handle);
+  for (;;) {
+    const ssize_t got = ::read(f->Fd, buffer, bytes);
+    if (got >= 0) return got;
+    if (errno == EINTR) continue;
+    f->ReadErrno = errno;
+    return -1;
+  }
+}
+
+off_t SeekMpegFile(void* handle, off_t offset, int whence) {
+  return ::lseek(static_cast<MpegFile*>(handle)->Fd, offset, whence);
+}
+
+// What went wrong, in words: the system's cause of a failed read, or the
+// decoder's own text.
+std::string CauseOf(mpg123_handle* h, const MpegFile& f) {
+  return f.ReadErrno != 0 ? std::strerror(f.ReadErrno) : mpg123_strerror(h);
+}
+
 class MpegSource final : public PcmSource {
  public:
-  MpegSource(mpg123_handle* h, int fd, uint32_t rate, int channels, int64_t frames)
-      : h_(h), fd_(fd), rate_(rate), channels_(channels), frames_(frames) {}
+  MpegSource(mpg123_handle* h, std::unique_ptr<MpegFile> file, uint32_t rate, int channels, int64_t frames)
+      : h_(h), file_(std::move(file)), rate_(rate), channels_(channels), frames_(frames) {}
   ~MpegSource() override {
     mpg123_close(h_);
     mpg123_delete(h_);
-    ::close(fd_);
+    ::close(file_->Fd);
   }
   uint32_t Rate() const override { return rate_; }
   int Channels() const override { return channels_; }
@@ -54,7 +86,7 @@ class MpegSource final : public PcmSource {
         break;
       }
       if (have == 0) {
-        error_ = mpg123_strerror(h_);
+        error_ = CauseOf(h_, *file_);
         return -1;
       }
       ended_ = true;
@@ -66,7 +98,7 @@ class MpegSource final : public PcmSource {
   bool SeekFrame(int64_t frame) override {
     ended_ = false;
     if (mpg123_seek(h_, static_cast<off_t>(frame), SEEK_SET) < 0) {
-      error_ = mpg123_strerror(h_);
+      error_ = CauseOf(h_, *file_);
       return false;
     }
     return true;
@@ -75,7 +107,7 @@ class MpegSource final : public PcmSource {
 
  private:
   mpg123_handle* h_;
-  int fd_;
+  std::unique_ptr<MpegFile> file_;
   uint32_t rate_;
   int channels_;
   int64_t frames_;
@@ -95,8 +127,16 @@ std::unique_ptr<PcmSource> OpenMpegSource(int fd, std::string& why) {
     ::close(fd);
     return nullptr;
   }
+  auto file = std::make_unique<MpegFile>(MpegFile{fd});
+  // A file that ends before its first whole frame (cut short, empty, or no
+  // MPEG audio at all) is not a failed read.
   auto fail = [&](const char* reason) -> std::unique_ptr<PcmSource> {
-    why = reason ? reason : mpg123_strerror(h);
+    if (reason)
+      why = reason;
+    else if (file->ReadErrno == 0 && mpg123_errcode(h) == MPG123_ERR_READER)
+      why = "no MPEG audio";
+    else
+      why = CauseOf(h, *file);
     mpg123_close(h);
     mpg123_delete(h);
     ::close(fd);
@@ -113,7 +153,9 @@ std::unique_ptr<PcmSource> OpenMpegSource(int fd, std::string& why) {
   size_t count = 0;
   mpg123_rates(&rates, &count);
   for (size_t i = 0; i < count; ++i) mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  if (mpg123_open_fd(h, fd) != MPG123_OK) return fail(nullptr);
+  if (mpg123_replace_reader_handle(h, ReadMpegFile, SeekMpegFile, nullptr) != MPG123_OK ||
+      mpg123_open_handle(h, file.get()) != MPG123_OK)
+    return fail(nullptr);
   if (mpg123_scan(h) != MPG123_OK) return fail(nullptr);
   long rate = 0;
   int channels = 0, enc = 0;
@@ -121,7 +163,7 @@ std::unique_ptr<PcmSource> OpenMpegSource(int fd, std::string& why) {
   if (rate <= 0 || (channels != 1 && channels != 2)) return fail("no MPEG audio");
   const off_t frames = mpg123_length(h);
   if (frames <= 0) return fail("no MPEG audio");
-  return std::make_unique<MpegSource>(h, fd, static_cast<uint32_t>(rate), channels, frames);
+  return std::make_unique<MpegSource>(h, std::move(file), static_cast<uint32_t>(rate), channels, frames);
 }
 
 }  // namespace pelorix

@@ -287,4 +287,20 @@ void OutputDevice::MixAdd(float* out, unsigned long frames) {
   mixing_.store(0, std::memory_order_seq_cst);
 }
 
+bool OutputDevice::AnyPlaying() {
+  mixing_.store(1, std::memory_order_seq_cst);
+  bool playing = false;
+  for (auto& s : slots_) {
+    SoundBuffer* b = s.load(std::memory_order_seq_cst);
+    if (b && b->Playing()) playing = true;
+  }
+  mixing_.store(0, std::memory_order_seq_cst);
+  return playing;
+}
+
+void OutputDevice::CountSilence(unsigned long frames) {
+  framesMixed_.store(framesMixed_.load(std::memory_order_relaxed) + static_cast<int64_t>(frames),
+                     std::memory_order_release);
+}
+
 }  // namespace pelorix

@@ -125,6 +125,11 @@ class OutputDevice {
   void Mix(float* out, unsigned long frames);
   // The same added to what out holds already.
   void MixAdd(float* out, unsigned long frames);
+  // Mixing thread: whether a buffer plays on the device now.
+  bool AnyPlaying();
+  // Mixing thread: frames counted as mixed without mixing them, for a pass
+  // in which no buffer plays (their sum is silence).
+  void CountSilence(unsigned long frames);
   void MarkLost() { lost_.store(true, std::memory_order_release); }
 
  private:

@@ -9,6 +9,20 @@
 
 #include "audio/AudioErrors.h"
 
+// Built with AddressSanitizer (clang says so through __has_feature, GCC
+// through __SANITIZE_ADDRESS__), LeakSanitizer is told what is not ours.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELORIX_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(PELORIX_LEAK_CHECKED)
+#define PELORIX_LEAK_CHECKED 1
+#endif
+#ifdef PELORIX_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace pelorix {
 namespace {
 
@@ -124,7 +138,22 @@ class PortAudioBackend::Stream : public OutputDevice {
 
 PortAudioBackend::PortAudioBackend() {
   QuietStderr quiet;
+#ifdef PELORIX_LEAK_CHECKED
+  // PortAudio's ALSA scan opens every PCM the ALSA configuration names. The
+  // a52 plugin (libasound2-plugins) brings in libavcodec, and with it
+  // librsvg, cairo and pixman; pixman's load-time constructor allocates its
+  // table of implementations, and when ALSA closes the plugin pixman is
+  // unloaded with the only pointer to that table, so LeakSanitizer reports
+  // it lost from a module it can no longer name (a suppression by library
+  // cannot match it). What this thread allocates during the scan belongs to
+  // those libraries: nothing of this program runs inside Pa_Initialize.
+  const PaError e = [] {
+    __lsan::ScopedDisabler libraryScan;
+    return Pa_Initialize();
+  }();
+#else
   const PaError e = Pa_Initialize();
+#endif
   if (e != paNoError) {
     initError_ = Pa_GetErrorText(e);
     return;

@@ -41,7 +41,19 @@ class VirtualBackend::Device : public OutputDevice {
     if (Lost()) return;
     const int64_t due = (owner_.ElapsedMs() - openedAtMs_) * SampleRate() / 1000;
     VirtualDeviceRecord& rec = owner_.records_[index_];
+    const bool recorded = rec.Capture || rec.WavFile || rec.Sink;
     while (mixed_ < due) {
+      // Silence that nobody records (hours of it when a render's clock
+      // moves on to its list's first item) is only counted.
+      if (!recorded && Silent()) {
+        const int64_t n = due - mixed_;
+        CountSilence(static_cast<unsigned long>(n));
+        for (const auto& w : linked_)
+          if (auto d = w.lock()) d->CountSilence(static_cast<unsigned long>(n));
+        mixed_ += n;
+        rec.FramesMixed += n;
+        break;
+      }
       const auto n = static_cast<unsigned long>(std::min<int64_t>(due - mixed_, kMixChunkFrames));
       Mix(mix_.data(), n);
       for (const auto& w : linked_)
@@ -57,6 +69,14 @@ class VirtualBackend::Device : public OutputDevice {
       if (rec.WavFile) sf_writef_short(rec.WavFile, pcm_.data(), static_cast<sf_count_t>(n));
       if (rec.Sink) rec.Sink(pcm_.data(), n);
     }
+  }
+
+  // No buffer plays here nor on a device linked to this one.
+  bool Silent() {
+    if (AnyPlaying()) return false;
+    for (const auto& w : linked_)
+      if (auto d = w.lock(); d && d->AnyPlaying()) return false;
+    return true;
   }
 
   VirtualBackend& owner_;

@@ -265,6 +265,20 @@ int WaitFor(pid_t pid, int ms) {
   return -1;
 }
 
+// Waits until the file has at least bytes; false when the process ended
+// first (or, as a guard against a hang, after two minutes).
+bool WaitForSize(const fs::path& file, uintmax_t bytes, pid_t pid) {
+  for (int t = 0; t < 120000; t += 20) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) >= bytes && !ec) return true;
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return false;
+}
+
 TEST(StationRecords, ASignalEndsARenderPromptlyWithTheSoundSoFar) {
   Station st;
   for (int sig : {SIGTERM, SIGINT}) {
@@ -272,14 +286,16 @@ TEST(StationRecords, ASignalEndsARenderPromptlyWithTheSoundSoFar) {
     fs::remove(wav);
     // Ten hours of the demo list take far longer than the test waits.
     const pid_t pid = Spawn(st.Folder, {"render", "DEMO.MIX", "-o", wav.string(), "--seconds", "36000"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The signal comes once the file holds a second of sound, however long
+    // the start takes on this machine (or under a sanitizer).
+    ASSERT_TRUE(WaitForSize(wav, 44 + 44100 * 4, pid)) << "the render wrote no second of sound";
     ::kill(pid, sig);
     const int status = WaitFor(pid, 5000);
     ASSERT_NE(status, -1) << "still running after the signal " << sig;
     ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of ending";
     EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
     // The file is whole up to where the render stopped.
-    EXPECT_GT(WavSeconds(wav), 0.5);
+    EXPECT_GE(WavSeconds(wav), 1.0);
     EXPECT_EQ(static_cast<int64_t>(fs::file_size(wav)), 44 + static_cast<int64_t>(WavSeconds(wav) * 44100 + 0.5) * 4);
   }
 }

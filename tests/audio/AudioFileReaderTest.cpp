@@ -221,5 +221,35 @@ TEST(AudioFileReader, TruncatedFilesEndEarlyWithoutError) {
   }
 }
 
+// An MP3 cut short plays what it holds; one cut before its first whole
+// frame (or empty) holds no MPEG audio, which is what the message says: not
+// a failed read, not a pipe.
+TEST(AudioFileReader, AnMp3CutShortSaysWhatIsWrongWithIt) {
+  TempDir dir;
+  ASSERT_TRUE(test::WriteMp3(dir / "full.mp3", 44100, 2, test::SineSamples(44100 * 2, 2, 44100, 440, 0.5)));
+  const std::string bytes = test::ReadBytes(dir / "full.mp3");
+  ASSERT_GT(bytes.size(), 2000u);
+  test::WriteBytes(dir / "half.mp3", bytes.substr(0, bytes.size() / 2));
+  TAudioFileReader half((dir / "half.mp3").string());
+  const auto all = ReadAll(half, 16384, nullptr);
+  EXPECT_GT(all.size(), 44100u * 2 / 2);  // more than half a second of it
+  EXPECT_LT(all.size(), 44100u * 2 * 3 / 2);
+
+  for (const size_t cut : {size_t{0}, size_t{3}, size_t{40}}) {
+    const auto path = dir / ("cut" + std::to_string(cut) + ".mp3");
+    test::WriteBytes(path, bytes.substr(0, cut));
+    try {
+      TAudioFileReader r(path.string());
+      ADD_FAILURE() << cut << " bytes opened";
+    } catch (const EAudioReadError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(e.ErrorCode, kodyodczytu::UnknownFileType) << cut;
+      EXPECT_NE(what.find("no MPEG audio"), std::string::npos) << cut << ": " << what;
+      EXPECT_EQ(what.find("pipe"), std::string::npos) << cut << ": " << what;
+      EXPECT_EQ(what.find("reading"), std::string::npos) << cut << ": " << what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelorix

@@ -15,6 +15,7 @@
 #include "support/KeepCurrentPath.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
+#include "support/XServer.h"
 #include "ui/QtKlawisze.h"
 #include "ui/QtOperator.h"
 
@@ -282,8 +283,11 @@ TEST(XServer, BazaButtonOpensTheDatabaseWindowAtItsSize) {
   TPelo& w = studio.Okno();
   QSize size, frame;
   bool visible = false, modal = false;
-  QTimer::singleShot(1500, [&] {
+  QTimer::singleShot(0, [&] {
     TBaza& b = studio.Baza();
+    // However long the window manager takes on a busy machine: until it has
+    // framed the window (at most 20 s).
+    test::WaitFor([&] { return b.isVisible() && b.frameGeometry().height() > b.height(); }, 20000);
     visible = b.isVisible();
     modal = QApplication::activeModalWidget() == &b;
     size = b.size();

@@ -40,7 +40,8 @@ TEST_F(TimelistFixture, AnElementSoundsAtItsTimeWhileTheListPlaysAndAutomatComes
   ASSERT_TRUE(T->Synchro);
   PlayList();
   ASSERT_TRUE(RunUntil(12000, [&] { return StartOf("SYGNAL") != nullptr; }));
-  const ZdarzenieSilnika& x = *StartOf("SYGNAL");
+  // A copy: the event list grows (and moves) while the engine runs on.
+  const ZdarzenieSilnika x = *StartOf("SYGNAL");
   EXPECT_GE(x.CzasEmisji, Hms(10, 0, 10));
   EXPECT_LE(x.CzasEmisji, Hms(10, 0, 10) + 250);
   EXPECT_EQ(x.Odtwarzacz, 2);
