@@ -158,7 +158,9 @@ TEST(SoundServer, MixEditorRecordsALinkFromTheDefaultSource) {
   EXPECT_EQ(d.Ide, "--------");
   EXPECT_EQ(d.Adr, dj);
   EXPECT_EQ(d.Emi, Hms(10, 0, 18));
-  EXPECT_EQ(d.Trw, czas);
+  // Read back, the length is the file's own, rounded where the recorder
+  // takes whole milliseconds.
+  EXPECT_NEAR(d.Trw, czas, 1);
   EXPECT_EQ(d.NwP, 0);
   EXPECT_EQ(d.NwK, czas);
   EXPECT_EQ(d.Mix, 0);
