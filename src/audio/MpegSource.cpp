@@ -145,8 +145,9 @@ std::unique_ptr<PcmSource> OpenMpegSource(int fd, std::string& why) {
   mpg123_param(h, MPG123_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
   mpg123_param(h, MPG123_RESYNC_LIMIT, kResyncLimit, 0.0);
   // Frames decoded ahead of a seek target: a layer III frame takes part of
-  // its data from the ones before it (MPEG-2 frames from more of them).
-  mpg123_param(h, MPG123_PREFRAMES, 8, 0.0);
+  // its data from the ones before it, up to 255 bytes back in MPEG-2, which
+  // at 8 kbit/s and 22.05 kHz is ten frames; two more fill the filters.
+  mpg123_param(h, MPG123_PREFRAMES, 16, 0.0);
   // Always 16-bit samples at the file's own rate and channel count.
   mpg123_format_none(h);
   const long* rates = nullptr;

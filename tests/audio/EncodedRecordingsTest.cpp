@@ -39,10 +39,11 @@ struct Fixture {
   double seconds;       // the sound the encoder was given
 };
 
-// Sources: S44.WAV (stereo, 44.1 kHz), S22.WAV (mono, 22.05 kHz), 3 s each.
+// Sources: S44.WAV (stereo, 44.1 kHz), S22.WAV (mono, 22.05 kHz), 3 s each;
+// sox without dither (-D), so every run meets the same files.
 constexpr const char* kSources =
-    "sox -n -r 44100 -c 2 -b 16 S44.WAV synth 3 sine 440 vol 0.5 && "
-    "sox -n -r 22050 -c 1 -b 16 S22.WAV synth 3 sine 440 vol 0.5";
+    "sox -D -n -r 44100 -c 2 -b 16 S44.WAV synth 3 sine 440 vol 0.5 && "
+    "sox -D -n -r 22050 -c 1 -b 16 S22.WAV synth 3 sine 440 vol 0.5";
 
 const Fixture kFixtures[] = {
     {"CBR.MP3", "lame --quiet -b 128 S44.WAV CBR.MP3", 3},
@@ -60,11 +61,11 @@ const Fixture kFixtures[] = {
     {"L2.MP2", "twolame --quiet -b 192 S44.WAV L2.MP2", 3},
     {"L2PAD.MP2", "twolame --quiet -b 192 --padding S44.WAV L2PAD.MP2", 3},
     {"L2MONO.MP2", "twolame --quiet -b 64 S22.WAV L2MONO.MP2", 3},
-    {"U8.WAV", "sox S22.WAV -b 8 -e unsigned U8.WAV", 3},
-    {"S16R378.WAV", "sox S44.WAV -b 16 -r 37800 S16R378.WAV", 3},
-    {"S16R48.WAV", "sox S44.WAV -b 16 -r 48000 S16R48.WAV", 3},
-    {"S24R96.WAV", "sox S44.WAV -b 24 -r 96000 S24R96.WAV", 3},
-    {"S24R44.WAV", "sox S44.WAV -b 24 S24R44.WAV", 3},
+    {"U8.WAV", "sox -D S22.WAV -b 8 -e unsigned U8.WAV", 3},
+    {"S16R378.WAV", "sox -D S44.WAV -b 16 -r 37800 S16R378.WAV", 3},
+    {"S16R48.WAV", "sox -D S44.WAV -b 16 -r 48000 S16R48.WAV", 3},
+    {"S24R96.WAV", "sox -D S44.WAV -b 24 -r 96000 S24R96.WAV", 3},
+    {"S24R44.WAV", "sox -D S44.WAV -b 24 S24R44.WAV", 3},
     {"EXT.WAV", "ffmpeg -v quiet -i S44.WAV -c:a pcm_s24le EXT.WAV", 3},
     {"EXT16.WAV", "ffmpeg -v quiet -i S22.WAV -c:a pcm_s16le -rf64 never -ar 96000 EXT16.WAV", 3},
 };
