@@ -18,6 +18,7 @@
 #include "audio/PortAudioBackend.h"
 #include "audio/VirtualDevice.h"
 #include "mixeditor/EdytorMiksow.h"
+#include "mixeditor/PlikDJ.h"
 #include "playlist/PlaylistFixture.h"
 #include "playlist/PlikMix.h"
 
@@ -27,18 +28,6 @@ namespace pelorix {
 namespace {
 
 using test::Hms;
-
-// Power of one frequency in the samples (Goertzel).
-double Moc(const std::vector<int16_t>& s, double hz) {
-  const double w = 2 * M_PI * hz / 44100;
-  double a = 0, b = 0;
-  for (int16_t x : s) {
-    const double c = x + 2 * std::cos(w) * a - b;
-    b = a;
-    a = c;
-  }
-  return a * a + b * b - 2 * std::cos(w) * a * b;
-}
 
 TEST(SoundServer, MixEditorRecordsALinkFromTheDefaultSource) {
   if (const char* why = std::getenv("PELORIX_PULSE_UNAVAILABLE")) GTEST_SKIP() << "sound server: " << why;
@@ -112,30 +101,9 @@ TEST(SoundServer, MixEditorRecordsALinkFromTheDefaultSource) {
   // The file: the canonical mono 44.1 kHz 16-bit header, whole blocks, the
   // tone raised to full scale, and a byte-identical network copy.
   const std::string bytes = test::ReadBytes(f.Dir / "DJ_00001.WAV");
-  ASSERT_GT(bytes.size(), 44u + 16384u);
-  auto le32 = [&](size_t p) {
-    uint32_t v;
-    std::memcpy(&v, bytes.data() + p, 4);
-    return v;
-  };
-  auto le16 = [&](size_t p) {
-    uint16_t v;
-    std::memcpy(&v, bytes.data() + p, 2);
-    return v;
-  };
-  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-  EXPECT_EQ(le32(4), bytes.size() - 8);
-  EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-  EXPECT_EQ(le32(16), 16u);
-  EXPECT_EQ(le16(20), 1);
-  EXPECT_EQ(le16(22), 1);
-  EXPECT_EQ(le32(24), 44100u);
-  EXPECT_EQ(le32(28), 88200u);
-  EXPECT_EQ(le16(32), 2);
-  EXPECT_EQ(le16(34), 16);
-  EXPECT_EQ(bytes.substr(36, 4), "data");
-  EXPECT_EQ(le32(40), bytes.size() - 44);
-  EXPECT_EQ((bytes.size() - 44) % 16384, 0u);
+  ASSERT_NO_FATAL_FAILURE(test::ExpectDjHeader(bytes));
+  EXPECT_EQ(test::Le32At(bytes, 28), 88200u);
+  EXPECT_EQ(test::Le16At(bytes, 32), 2);
   EXPECT_EQ(czas, static_cast<int32_t>((bytes.size() - 44) / 88.2));
   std::vector<int16_t> s((bytes.size() - 44) / 2);
   std::memcpy(s.data(), bytes.data() + 44, s.size() * 2);
@@ -144,8 +112,8 @@ TEST(SoundServer, MixEditorRecordsALinkFromTheDefaultSource) {
   EXPECT_EQ(peak, 32766);
   const std::vector<int16_t> mid(s.begin() + static_cast<long>(s.size() / 2),
                                  s.begin() + static_cast<long>(s.size() / 2 + 2205));
-  EXPECT_GT(Moc(mid, 1000), 100 * Moc(mid, 700));
-  EXPECT_GT(Moc(mid, 1000), 100 * Moc(mid, 1500));
+  EXPECT_GT(test::Power(mid, 1000), 100 * test::Power(mid, 700));
+  EXPECT_GT(test::Power(mid, 1000), 100 * test::Power(mid, 1500));
   EXPECT_EQ(test::ReadBytes(f.Dir / "siec" / "DJ_00001.WAV"), bytes);
 
   // The saved list, read back, holds the link with its fields.

@@ -13,24 +13,13 @@
 #include "app/Commands.h"
 #include "audio/AudioFixtures.h"
 #include "support/KeepCurrentPath.h"
+#include "mixeditor/PlikDJ.h"
 #include "support/TempDir.h"
 
 extern char** environ;
 
 namespace pelorix {
 namespace {
-
-// Power of one frequency in the samples (Goertzel).
-double Power(const std::vector<int16_t>& s, double hz) {
-  const double w = 2 * M_PI * hz / 44100;
-  double a = 0, b = 0;
-  for (int16_t x : s) {
-    const double c = x + 2 * std::cos(w) * a - b;
-    b = a;
-    a = c;
-  }
-  return a * a + b * b - 2 * std::cos(w) * a * b;
-}
 
 TEST(SoundServer, RecordCommandWritesAMaximisedDjFile) {
   if (const char* why = std::getenv("PELORIX_PULSE_UNAVAILABLE")) GTEST_SKIP() << "sound server: " << why;
@@ -55,28 +44,7 @@ TEST(SoundServer, RecordCommandWritesAMaximisedDjFile) {
   EXPECT_NE(out.str().find("peak 32766"), std::string::npos) << out.str();
 
   const std::string bytes = test::ReadBytes(dir / "DJ.WAV");
-  ASSERT_GT(bytes.size(), 44u + 16384u);
-  auto le32 = [&](size_t p) {
-    uint32_t v;
-    std::memcpy(&v, bytes.data() + p, 4);
-    return v;
-  };
-  auto le16 = [&](size_t p) {
-    uint16_t v;
-    std::memcpy(&v, bytes.data() + p, 2);
-    return v;
-  };
-  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-  EXPECT_EQ(le32(4), bytes.size() - 8);
-  EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-  EXPECT_EQ(le32(16), 16u);
-  EXPECT_EQ(le16(20), 1);
-  EXPECT_EQ(le16(22), 1);
-  EXPECT_EQ(le32(24), 44100u);
-  EXPECT_EQ(le16(34), 16);
-  EXPECT_EQ(bytes.substr(36, 4), "data");
-  EXPECT_EQ(le32(40), bytes.size() - 44);
-  EXPECT_EQ((bytes.size() - 44) % 16384, 0u);  // whole blocks
+  ASSERT_NO_FATAL_FAILURE(test::ExpectDjHeader(bytes));
   std::vector<int16_t> s((bytes.size() - 44) / 2);
   std::memcpy(s.data(), bytes.data() + 44, s.size() * 2);
   int peak = 0;
@@ -85,8 +53,8 @@ TEST(SoundServer, RecordCommandWritesAMaximisedDjFile) {
   // 50 ms from the middle: the tone's frequency dominates.
   ASSERT_GT(s.size(), 8820u);
   const std::vector<int16_t> mid(s.begin() + static_cast<long>(s.size() / 2), s.begin() + static_cast<long>(s.size() / 2 + 2205));
-  EXPECT_GT(Power(mid, 1000), 100 * Power(mid, 700));
-  EXPECT_GT(Power(mid, 1000), 100 * Power(mid, 1500));
+  EXPECT_GT(test::Power(mid, 1000), 100 * test::Power(mid, 700));
+  EXPECT_GT(test::Power(mid, 1000), 100 * test::Power(mid, 1500));
 }
 
 }  // namespace
