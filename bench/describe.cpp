@@ -120,7 +120,7 @@ int main() {
   bool ok = true;
   for (int kind : {0, 1, 2}) {
     double base = 1e99, desc = 1e99;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 15; ++round) {
       base = std::min(base, bench::Fastest(1, [&] { baseline(kind); }));
       desc = std::min(desc, bench::Fastest(1, [&] { describe(kind); }));
     }

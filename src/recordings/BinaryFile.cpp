@@ -20,10 +20,12 @@ uint16_t ErrnoToFileError(bool writing) {
 namespace {
 
 // Opens without ever blocking: a FIFO or a device named as a recording or a
-// side file would otherwise hang the program in open() or read(). The kind
-// of file is checked on the descriptor, and for recordings also before
-// opening (no device is ever opened in their name); anything but a regular
-// file gives 5, as a folder does.
+// side file would otherwise hang the program in open() or read(). Recordings
+// are checked by name before opening (no device is ever opened in their
+// name), side files on the descriptor; anything but a regular file gives 5,
+// as a folder does. A recording swapped for something else between the
+// check and the open cannot hang either: the open does not block, and
+// reading a FIFO or a folder at an offset fails.
 int OpenRegular(const fs::path& path, int flags, uint16_t& error, struct stat& st, bool checkFirst = true) {
   if (checkFirst && ::stat(path.c_str(), &st) != 0) {
     error = ErrnoToFileError(false);
@@ -38,7 +40,7 @@ int OpenRegular(const fs::path& path, int flags, uint16_t& error, struct stat& s
     error = ErrnoToFileError(false);
     return -1;
   }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (!checkFirst && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     ::close(fd);
     error = 5;
     return -1;
