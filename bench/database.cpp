@@ -142,12 +142,17 @@ int main() {
   const double tr = bench::Fastest(20, read), ts = bench::Fastest(20, split);
   bench::Report("read BAZA.BAZ (8000 entries)", tr, ts, kFiles, 3.0);
   const auto write = [&] {
-    if (WriteFileSafely(file, built.Zapisz())) std::abort();
+    if (built.ZapiszPlik(file)) std::abort();
   };
   const auto writeBytes = [&] {
     if (WriteFileSafely(file, bytes)) std::abort();
   };
-  const double tw = bench::Fastest(10, write), tb = bench::Fastest(10, writeBytes);
+  // Rounds taken in turn, so that both meet the same state of the disk.
+  double tw = 1e99, tb = 1e99;
+  for (int round = 0; round < 15; ++round) {
+    tw = std::min(tw, bench::Fastest(1, write));
+    tb = std::min(tb, bench::Fastest(1, writeBytes));
+  }
   bench::Report("write BAZA.BAZ (8000 entries)", tw, tb, kFiles, 2.0);
 
   // Search: a title text and any performer, against finding the same text

@@ -112,7 +112,7 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     err << "pelorix database build: " << skan.ZaDlugie
         << " recordings skipped: their paths are longer than 79 characters (the first: "
         << Cp1250ToUtf8(skan.PierwszaZaDluga) << ")\n";
-  if (const std::error_code ec = WriteFileSafely(native, b.Zapisz())) {
+  if (const std::error_code ec = b.ZapiszPlik(native)) {
     err << "pelorix database build: cannot write " << native.string() << ": " << ec.message() << '\n';
     return 1;
   }
@@ -212,7 +212,7 @@ int Rewrite(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   BazaNagran b;
   if (!Wczytaj(args[0], b, err)) return 1;
-  if (const std::error_code ec = WriteFileSafely(fs::absolute(args[2]), b.Zapisz())) {
+  if (const std::error_code ec = b.ZapiszPlik(fs::absolute(args[2]))) {
     err << "pelorix database rewrite: cannot write " << args[2] << ": " << ec.message() << '\n';
     return 1;
   }

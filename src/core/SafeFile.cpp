@@ -157,25 +157,45 @@ std::error_code SafeRewrite::Commit() {
   return {};
 }
 
-std::error_code WriteFileSafely(const fs::path& target, const std::string& bytes) {
-  SafeRewrite rewrite(target);
-  if (!rewrite.Created()) return rewrite.CreateError();
-  const int fd = ::open(rewrite.TempPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return LastError();
-  std::error_code ec;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ec = n < 0 ? LastError() : std::make_error_code(std::errc::no_space_on_device);
-      break;
-    }
-    done += static_cast<size_t>(n);
+SafeFileWriter::SafeFileWriter(const fs::path& target) : rewrite_(target) {
+  if (!rewrite_.Created()) {
+    error_ = rewrite_.CreateError();
+    return;
   }
-  if (::close(fd) != 0 && !ec) ec = LastError();
-  if (ec) return ec;
-  return rewrite.Commit();
+  fd_ = ::open(rewrite_.TempPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd_ < 0) error_ = LastError();
+}
+
+SafeFileWriter::~SafeFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void SafeFileWriter::Write(std::string_view bytes) {
+  size_t done = 0;
+  while (!error_ && done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      error_ = n < 0 ? LastError() : std::make_error_code(std::errc::no_space_on_device);
+    else
+      done += static_cast<size_t>(n);
+  }
+}
+
+std::error_code SafeFileWriter::Finish() {
+  if (fd_ >= 0) {
+    if (::close(fd_) != 0 && !error_) error_ = LastError();
+    fd_ = -1;
+  }
+  if (error_) return error_;
+  error_ = rewrite_.Commit();
+  return error_;
+}
+
+std::error_code WriteFileSafely(const fs::path& target, std::string_view bytes) {
+  SafeFileWriter writer(target);
+  writer.Write(bytes);
+  return writer.Finish();
 }
 
 }  // namespace pelorix

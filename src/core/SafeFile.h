@@ -11,6 +11,7 @@
 // write window) are removed by the next save.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace pelorix {
@@ -52,9 +53,29 @@ class SafeRewrite {
   bool committed_ = false;
 };
 
+// Writes a file's content handed over in pieces, safely: nothing reaches
+// the target until Finish succeeds. The first error of the whole write is
+// kept, and the pieces after it are ignored.
+class SafeFileWriter {
+ public:
+  explicit SafeFileWriter(const fs::path& target);
+  ~SafeFileWriter();
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  // Closes the temporary file and renames it over the target.
+  std::error_code Finish();
+
+ private:
+  SafeRewrite rewrite_;
+  int fd_ = -1;
+  std::error_code error_;
+};
+
 // Writes bytes as the whole content of target, safely. The error is the
 // real cause (no space, access denied, a target that is not a file...).
-std::error_code WriteFileSafely(const fs::path& target, const std::string& bytes);
+std::error_code WriteFileSafely(const fs::path& target, std::string_view bytes);
 
 // Whether name is one of the temporary files a safe rewrite of the file
 // named target makes ("." + target + "." + process + "." + number + ".tmp").

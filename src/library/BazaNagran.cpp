@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/CodePages.h"
+#include "core/SafeFile.h"
 #include "core/Text.h"
 
 namespace pelorix {
@@ -62,23 +63,25 @@ bool ZlamanieWiersza(std::string_view s) {
   return false;
 }
 
-// Writes lines straight into a buffer sized for the whole file at once
-// (an upper bound the caller computes; the rest is cut off at the end).
+// Writes lines straight into a buffer of its own and hands it on whenever
+// the next entry might not fit, so the whole file is never held at once.
+// The pieces are large: each costs the file system a write call.
 class Pisarz {
  public:
   // The longest number a line holds (int32 with its sign).
   static constexpr size_t kCyfry = 11;
+  static constexpr size_t kKawalek = 256 * 1024;
 
-  explicit Pisarz(size_t capacity) {
-    out_.resize(capacity);
+  explicit Pisarz(const std::function<void(std::string_view)>& oddaj) : oddaj_(oddaj), out_(kKawalek, '\0') {
     at_ = out_.data();
   }
-  // Room for n more bytes: the buffer grows only when the guess was short.
+  // Room for n more bytes: what is written so far is handed on first when
+  // they would not fit, and the buffer grows only for a longer entry.
   void Miejsce(size_t n) {
-    const size_t used = static_cast<size_t>(at_ - out_.data());
-    if (used + n <= out_.size()) return;
-    out_.resize(std::max(out_.size() * 2, used + n));
-    at_ = out_.data() + used;
+    if (static_cast<size_t>(at_ - out_.data()) + n <= out_.size()) return;
+    Oddaj();
+    if (n > out_.size()) out_.resize(n);
+    at_ = out_.data();
   }
   template <size_t N>
   void Linia(const char (&key)[N], std::string_view text) {
@@ -97,9 +100,10 @@ class Pisarz {
     at_ = std::to_chars(at_, at_ + kCyfry, value).ptr;
     Koniec();
   }
-  std::string Wynik() && {
-    out_.resize(static_cast<size_t>(at_ - out_.data()));
-    return std::move(out_);
+  // Hands on what is written and starts the buffer again.
+  void Oddaj() {
+    if (at_ != out_.data()) oddaj_(std::string_view(out_.data(), static_cast<size_t>(at_ - out_.data())));
+    at_ = out_.data();
   }
 
  private:
@@ -134,6 +138,7 @@ class Pisarz {
     at_[1] = '\n';
     at_ += 2;
   }
+  const std::function<void(std::string_view)>& oddaj_;
   std::string out_;
   char* at_ = nullptr;
 };
@@ -514,14 +519,26 @@ bool BazaNagran::DodajEmisje(std::string_view adres) {
 }
 
 std::string BazaNagran::Zapisz() const {
+  std::string out;
+  Zapisz([&](std::string_view kawalek) { out += kawalek; });
+  return out;
+}
+
+std::error_code BazaNagran::ZapiszPlik(const std::filesystem::path& plik) const {
+  SafeFileWriter w(plik);
+  Zapisz([&](std::string_view kawalek) { w.Write(kawalek); });
+  return w.Finish();
+}
+
+void BazaNagran::Zapisz(const std::function<void(std::string_view)>& oddaj) const {
   const std::string naglowek1 = T("; Baza nagrań Brenhall"), naglowek3 = T("; Liczba nagrań w bazie danych");
   // The keys, line ends and numbers at their longest of one entry.
   constexpr size_t kWpis = sizeof("; -------------------------") + sizeof("Tytul=") + sizeof("Artysta=") +
                            sizeof("Czas=") + sizeof("Adres=") + sizeof("Nastroj=") + sizeof("Narodowosc=") +
                            sizeof("Jakosc=") + sizeof("Gender=") + sizeof("Typ=") + sizeof("TytIndx=") +
                            sizeof("WykIndx=") + sizeof("CzsIndx=") + sizeof("Emisji=") + 14 + 4 * Pisarz::kCyfry;
-  // A first guess of the size; each entry makes sure of its room.
-  Pisarz w(naglowek1.size() + naglowek3.size() + 256 + Pozycje.size() * (kWpis + 96));
+  Pisarz w(oddaj);
+  w.Miejsce(naglowek1.size() + naglowek3.size() + 256);
   w.Linia("", naglowek1);
   w.Linia("", "WERSJA=1");
   w.Linia("", naglowek3);
@@ -549,7 +566,7 @@ std::string BazaNagran::Zapisz() const {
     w.Liczba("CzsIndx=", p.CzsIndx);
     w.Liczba("Emisji=", p.Emisji);
   }
-  return std::move(w).Wynik();
+  w.Oddaj();
 }
 
 void BazaNagran::Czytaj(std::string_view bytes) {

@@ -4,9 +4,12 @@
 // emission filter, the ordered walk the window lists, the search, removal
 // and counter reset, and the exact sort that gives the three ranks.
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace pelorix {
@@ -118,6 +121,10 @@ class BazaNagran {
 
   // The file BAZA.BAZ as bytes (CR LF lines), and read back from bytes.
   std::string Zapisz() const;
+  // The same bytes handed over in pieces of about 64 KiB.
+  void Zapisz(const std::function<void(std::string_view)>& oddaj) const;
+  // The same bytes written safely as the file plik, never held whole.
+  std::error_code ZapiszPlik(const std::filesystem::path& plik) const;
   // Reads at most 8000 entries; the lookups are rebuilt.
   void Czytaj(std::string_view bytes);
 

@@ -24,7 +24,7 @@ std::string Pierwsze50(const std::string& s) { return CutTo(s, 50); }
 int Zapis(Program& p, const std::string& path) {
   const auto native = p.Dyski().Resolve(path);
   if (!native) return 3;
-  const std::error_code ec = WriteFileSafely(*native, p.Baza.Zapisz());
+  const std::error_code ec = p.Baza.ZapiszPlik(*native);
   return ec ? KodBleduZbioru(ec, true) : 0;
 }
 

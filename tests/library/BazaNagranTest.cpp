@@ -8,6 +8,8 @@
 #include "core/Text.h"
 #include "library/BazaNagran.h"
 #include "library/ListaBazy.h"
+#include "support/FullDisk.h"
+#include "support/TempDir.h"
 
 namespace pelorix {
 namespace {
@@ -295,6 +297,39 @@ TEST(BazaNagran, FileWrittenReadsBackByteForByte) {
   EXPECT_EQ(c.Pozycje, b.Pozycje);
   EXPECT_EQ(c.PoczTytIndx, 7);
   EXPECT_EQ(c.Zapisz(), bytes);
+}
+
+// The file is written in pieces: a full table with the longest texts (well
+// over a megabyte) gives the same bytes as the whole text, and a disk that
+// fills up part-way keeps the old file and leaves no temporary behind.
+TEST(BazaNagran, FileWrittenInPiecesIsTheWholeTextAndAFailureKeepsTheOldFile) {
+  std::vector<PozycjaBazy> entries;
+  for (int i = 0; i < kMaxBazy; ++i) {
+    const std::string n = std::to_string(i);
+    PozycjaBazy e = E(std::string(25 - n.size(), 'W') + n, std::string(25 - n.size(), 'T') + n, "123:45",
+                      static_cast<uint16_t>(i));
+    e.Adres = "D:\\" + std::string(75 - n.size(), 'a') + n + ".WAV";
+    e.Nastroj = e.Narodowosc = e.Jakosc = e.Gender = e.Typ = std::string(20, 'c');
+    entries.push_back(std::move(e));
+  }
+  const BazaNagran b = Zbuduj(std::move(entries));
+  const std::string bytes = b.Zapisz();
+  ASSERT_GT(bytes.size(), size_t{1} << 20);
+  test::TempDir dir;
+  ASSERT_FALSE(b.ZapiszPlik(dir / "BAZA.BAZ"));
+  EXPECT_EQ(test::ReadBytes(dir / "BAZA.BAZ"), bytes);
+
+  test::FullDisk disk;
+  const BazaNagran old = Zbuduj({E("Abba", "Mamma")});
+  ASSERT_FALSE(old.ZapiszPlik(disk / "BAZA.BAZ"));
+  if (!disk.Real()) disk.Fill();
+  const std::error_code ec = b.ZapiszPlik(disk / "BAZA.BAZ");
+  disk.Empty();
+  EXPECT_EQ(ec.value(), disk.WriteError());
+  EXPECT_EQ(test::ReadBytes(disk / "BAZA.BAZ"), old.Zapisz());
+  std::vector<std::string> left;
+  for (const auto& f : std::filesystem::directory_iterator(disk.Path())) left.push_back(f.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"BAZA.BAZ"});
 }
 
 TEST(BazaNagran, LineBreakInsideATextIsWrittenAsASpace) {
