@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,47 @@ int main() {
     const bool met = bench::Report(names[kind], desc, base, items, 2.0);
     if (kind == 2) ok = met;
   }
+
+  // MP3 recordings without side files in one large folder: each side file is
+  // looked for in any letter case, and the folder's listing is read once for
+  // all of them, so the cost of a file must not grow with the folder.
+  const auto folder = [&](int files) {
+    const std::string name = "BEZ" + std::to_string(files);
+    std::filesystem::create_directory(dir.Path() / name);
+    std::string mp3 = std::string("\xFF\xFB\x90\x00", 4);
+    mp3.resize(417, '\x55');
+    mp3 = mp3 + mp3 + mp3 + mp3 + mp3 + mp3 + mp3 + mp3;
+    std::vector<std::string> out;
+    for (int i = 0; i < files; ++i) {
+      char file[32];
+      std::snprintf(file, sizeof file, "B%05d.MP3", i);
+      bench::WriteFile(dir.Path() / name / file, mp3);
+      out.push_back("D:\\" + name + "\\" + file);
+    }
+    return out;
+  };
+  const std::vector<std::string> few = folder(500), many = folder(4000);
+  // A folder changed in the last two seconds is listed anew at every look-up.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+  const auto describeAll = [&](const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      SygnalType s;
+      s.Adres = name;
+      ReadDescription(prog, s, true);
+      if (prog.LastIoResult != 0 || s.DaneDlug <= 0) std::abort();
+      checksum += s.Bitrate;
+    }
+  };
+  double tFew = 1e99, tMany = 1e99;
+  for (int round = 0; round < 5; ++round) {
+    tFew = std::min(tFew, bench::Fastest(1, [&] { describeAll(few); }));
+    tMany = std::min(tMany, bench::Fastest(1, [&] { describeAll(many); }));
+  }
+  const double perFew = tFew * 1e6 / static_cast<double>(few.size());
+  const double perMany = tMany * 1e6 / static_cast<double>(many.size());
+  std::printf("%-40s %7.2f us/item  500 files %6.2f us/item  ratio %5.2f  (goal <= 1.5) %s\n",
+              "MP3s without side files, 4000 in a folder", perMany, perFew, perMany / perFew,
+              perMany / perFew <= 1.5 ? "ok" : "MISSED");
   std::printf("(checksum %ld)\n", checksum);
   (void)ok;
   return 0;

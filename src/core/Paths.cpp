@@ -1,6 +1,13 @@
 #include "core/Paths.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "core/CodePages.h"
@@ -44,19 +51,100 @@ std::vector<std::string> Normalise(std::vector<std::string> parts) {
   return out;
 }
 
+// Listings of the folders scanned last. Looking up many names in one folder
+// (the side files of a folder of MP3s that have none, a catalog of a large
+// folder) would otherwise read the whole folder once for every name. A
+// listing holds while the folder keeps its identity and its change times;
+// a folder changed less than two seconds before it was read is read again
+// at every look-up, because a file system with coarse times could change it
+// again under the same time.
+class FolderListings {
+ public:
+  // The native name in folder whose name, in code page 1250 and upper case,
+  // is key; nothing when none has it or the folder cannot be read.
+  std::optional<std::string> Find(const fs::path& folder, const std::string& key) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    const std::string name = folder.string();
+    {
+      std::lock_guard lock(mutex_);
+      auto it = listings_.find(name);
+      if (it != listings_.end() && it->second.Trusted && Same(it->second, st)) {
+        it->second.Used = ++clock_;
+        return Lookup(it->second, key);
+      }
+    }
+    Listing fresh;
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (!Read(folder, fresh)) return std::nullopt;
+    fresh.Dev = st.st_dev;
+    fresh.Ino = st.st_ino;
+    fresh.Mtime = st.st_mtim;
+    fresh.Ctime = st.st_ctim;
+    fresh.Trusted = st.st_mtim.tv_sec + 2 < now.tv_sec && st.st_ctim.tv_sec + 2 < now.tv_sec;
+    std::optional<std::string> found = Lookup(fresh, key);
+    std::lock_guard lock(mutex_);
+    if (listings_.size() >= kFolders && listings_.find(name) == listings_.end()) {
+      auto oldest = listings_.begin();
+      for (auto i = listings_.begin(); i != listings_.end(); ++i)
+        if (i->second.Used < oldest->second.Used) oldest = i;
+      listings_.erase(oldest);
+    }
+    fresh.Used = ++clock_;
+    listings_[name] = std::move(fresh);
+    return found;
+  }
+
+ private:
+  static constexpr size_t kFolders = 8;
+  struct Listing {
+    dev_t Dev = 0;
+    ino_t Ino = 0;
+    timespec Mtime {}, Ctime {};
+    bool Trusted = false;
+    uint64_t Used = 0;
+    // Upper-case 1250 name -> native name; the first in the folder's order
+    // when two differ only in case.
+    std::unordered_map<std::string, std::string> Names;
+  };
+  static bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+  static bool Same(const Listing& l, const struct stat& st) {
+    return l.Dev == st.st_dev && l.Ino == st.st_ino && SameTime(l.Mtime, st.st_mtim) && SameTime(l.Ctime, st.st_ctim);
+  }
+  static std::optional<std::string> Lookup(const Listing& l, const std::string& key) {
+    const auto it = l.Names.find(key);
+    if (it == l.Names.end()) return std::nullopt;
+    return it->second;
+  }
+  static bool Read(const fs::path& folder, Listing& out) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return false;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+      if (ec) return false;
+      std::string name = it->path().filename().string();
+      out.Names.emplace(Cp1250UpperText(Utf8ToCp1250(name)), std::move(name));
+    }
+    return !ec;
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, Listing> listings_;
+  uint64_t clock_ = 0;
+};
+
+FolderListings& Listings() {
+  static FolderListings listings;
+  return listings;
+}
+
 // The native entry of folder whose name equals component in any letter case.
 std::optional<std::string> FindEntry(const fs::path& folder, const std::string& component) {
   const std::string utf8 = Cp1250ToUtf8(component);
   std::error_code ec;
   if (fs::exists(folder / utf8, ec)) return utf8;
-  fs::directory_iterator it(folder, ec);
-  if (ec) return std::nullopt;
-  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) return std::nullopt;
-    const std::string name = it->path().filename().string();
-    if (Cp1250EqualNoCase(Utf8ToCp1250(name), component)) return name;
-  }
-  return std::nullopt;
+  return Listings().Find(folder, Cp1250UpperText(component));
 }
 
 fs::path LookUp(fs::path base, const std::vector<std::string>& parts) {

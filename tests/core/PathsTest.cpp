@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
@@ -23,6 +28,37 @@ TEST(Paths, ResolvesDrivesCaseInsensitively) {
   EXPECT_TRUE(FolderExists(map, "C:\\STACJA"));
   EXPECT_TRUE(FolderExists(map, "C:"));
   EXPECT_FALSE(FolderExists(map, "C:\\STACJA\\PELORIX.INI"));
+}
+
+// A folder's listing is read once for many names, and every change of the
+// folder is seen: a name added, and a name added with the folder's time put
+// back to what it was (as rsync does), which only its change time tells.
+TEST(Paths, AFolderListingFollowsEveryChangeOfTheFolder) {
+  TempDir dir;
+  const auto folder = dir / "muzyka";
+  WriteBytes(folder / "a.dat", "x");
+  WriteBytes(folder / "łąka.wav", "x");
+  DriveMap map;
+  map.Set('C', dir.Path().string());
+  // Listings of folders changed in the last two seconds are never kept.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(map.Resolve("C:\\MUZYKA\\A.DAT"), folder / "a.dat");
+    EXPECT_EQ(map.Resolve(Utf8ToCp1250("C:\\Muzyka\\ŁĄKA.WAV")), folder / "łąka.wav");
+    EXPECT_EQ(map.Resolve("C:\\Muzyka\\B.DAT"), folder / "B.DAT");
+  }
+
+  struct stat before {};
+  ASSERT_EQ(::stat(folder.c_str(), &before), 0);
+  WriteBytes(folder / "b.dat", "x");
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+  EXPECT_EQ(map.Resolve("C:\\Muzyka\\B.DAT"), folder / "b.dat");
+
+  WriteBytes(folder / "c.dat", "x");
+  EXPECT_EQ(map.Resolve("C:\\Muzyka\\C.DAT"), folder / "c.dat");
+  std::filesystem::remove(folder / "a.dat");
+  EXPECT_EQ(map.Resolve("C:\\MUZYKA\\A.DAT"), folder / "A.DAT");
 }
 
 TEST(Paths, NewNamesAndUnmappedDrives) {
