@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <string>
 
 namespace pelorix::bench {
@@ -57,6 +59,18 @@ inline double Fastest(int runs, const std::function<void()>& work) {
     if (took < best) best = took;
   }
   return best;
+}
+
+// The fastest run of each of two pieces of work, taken in turns so that both
+// meet the same state of the machine.
+inline std::pair<double, double> FastestInTurn(int rounds, int runs, const std::function<void()>& a,
+                                               const std::function<void()>& b) {
+  double ta = 1e99, tb = 1e99;
+  for (int round = 0; round < rounds; ++round) {
+    ta = std::min(ta, Fastest(runs, a));
+    tb = std::min(tb, Fastest(runs, b));
+  }
+  return {ta, tb};
 }
 
 // One figure: the time per item and its ratio to the baseline's; returns

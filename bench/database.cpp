@@ -139,7 +139,7 @@ int main() {
     }
     checksum += static_cast<long>(lines.size());
   };
-  const double tr = bench::Fastest(20, read), ts = bench::Fastest(20, split);
+  const auto [tr, ts] = bench::FastestInTurn(10, 2, read, split);
   bench::Report("read BAZA.BAZ (8000 entries)", tr, ts, kFiles, 3.0);
   const auto write = [&] {
     if (built.ZapiszPlik(file)) std::abort();
@@ -147,12 +147,7 @@ int main() {
   const auto writeBytes = [&] {
     if (WriteFileSafely(file, bytes)) std::abort();
   };
-  // Rounds taken in turn, so that both meet the same state of the disk.
-  double tw = 1e99, tb = 1e99;
-  for (int round = 0; round < 15; ++round) {
-    tw = std::min(tw, bench::Fastest(1, write));
-    tb = std::min(tb, bench::Fastest(1, writeBytes));
-  }
+  const auto [tw, tb] = bench::FastestInTurn(40, 1, write, writeBytes);
   bench::Report("write BAZA.BAZ (8000 entries)", tw, tb, kFiles, 2.0);
 
   // Search: a title text and any performer, against finding the same text
@@ -165,7 +160,7 @@ int main() {
   const auto scan = [&] {
     for (const auto& p : built.Pozycje) checksum += p.Tytul.find("nagrania 12") != std::string::npos;
   };
-  const double tq = bench::Fastest(50, search), tp = bench::Fastest(50, scan);
+  const auto [tq, tp] = bench::FastestInTurn(25, 2, search, scan);
   bench::Report("search 8000 entries", tq, tp, kFiles, 3.0);
 
   // One page of the list in time order (every entry passes).
@@ -179,7 +174,7 @@ int main() {
   const auto counters = [&] {
     for (const auto& p : built.Pozycje) checksum += p.Emisji < kPoziomListy;
   };
-  const double tl = bench::Fastest(200, page), tc = bench::Fastest(200, counters);
+  const auto [tl, tc] = bench::FastestInTurn(40, 5, page, counters);
   bench::Report("one page of the list (count, 14 rows)", tl, tc, kFiles, 3.0);
   std::printf("(checksum %ld)\n", checksum);
   return 0;
