@@ -1,7 +1,9 @@
 // Decoding MP3 recordings through the audio file reader (frame scan at
 // opening, 16-bit blocks as the mixer asks for them) against a bare
 // libmpg123 loop over the same files. The files are made by sox and lame.
+#include <fcntl.h>
 #include <mpg123.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,5 +69,24 @@ int main() {
                 static_cast<long long>(a));
     return 1;
   }
-  return bench::Report("MP3 decode: reader / bare libmpg123", reader, bare, 3, 1.1) ? 0 : 1;
+  const bool decodeMet = bench::Report("MP3 decode: reader / bare libmpg123", reader, bare, 3, 1.1);
+
+  // Opening a recording scans every frame for its true length; a player's
+  // start waits for it. Against reading the same bytes in 64 KiB blocks.
+  std::vector<char> block(1 << 16);
+  int64_t opened = 0, read = 0;
+  const auto [open, bytes] = bench::FastestInTurn(
+      10, 1,
+      [&] {
+        for (const auto& f : files) opened += TAudioFileReader(f).Duration();
+      },
+      [&] {
+        for (const auto& f : files) {
+          const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+          for (ssize_t n; (n = ::read(fd, block.data(), block.size())) > 0;) read += n;
+          ::close(fd);
+        }
+      });
+  const bool openMet = bench::Report("MP3 open (frame scan) / reading its bytes", open, bytes, 3, 5.0);
+  return decodeMet && openMet && opened > 0 && read > 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <mpg123.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -18,27 +19,72 @@ namespace {
 // How far the decoder looks for the next frame over junk or a broken frame.
 constexpr long kResyncLimit = 65536;
 
-// The file as the decoder reads it. The decoder reports a failed read and
-// a file that ends before any frame alike; the cause of a failed read is
-// kept here so that the two are told apart.
+// The file as the decoder reads it, through a buffer of its own: the
+// decoder asks for every frame header and frame body on its own (two reads
+// a frame, 275,000 for an hour of MP3 in the scan alone). The decoder
+// reports a failed read and a file that ends before any frame alike; the
+// cause of a failed read is kept here so that the two are told apart.
 struct MpegFile {
+  static constexpr size_t kBuffer = 64 * 1024;
+
+  explicit MpegFile(int fd) : Fd(fd), Buffer(std::make_unique<char[]>(kBuffer)) {}
+
   int Fd;
   int ReadErrno = 0;
+  std::unique_ptr<char[]> Buffer;
+  off_t Start = 0;  // the file's offset of Buffer[0]; the descriptor stands at Start + Length
+  size_t Length = 0, At = 0;
 };
 
 mpg123_ssize_t ReadMpegFile(void* handle, void* buffer, size_t bytes) {
   auto* f = static_cast<MpegFile*>(handle);
-  for (;;) {
-    const ssize_t got = ::read(f->Fd, buffer, bytes);
-    if (got >= 0) return got;
-    if (errno == EINTR) continue;
-    f->ReadErrno = errno;
-    return -1;
+  auto* out = static_cast<char*>(buffer);
+  size_t done = 0;
+  while (done < bytes) {
+    if (f->At < f->Length) {
+      const size_t n = std::min(bytes - done, f->Length - f->At);
+      std::memcpy(out + done, f->Buffer.get() + f->At, n);
+      f->At += n;
+      done += n;
+      continue;
+    }
+    const ssize_t got = ::read(f->Fd, f->Buffer.get(), MpegFile::kBuffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      f->ReadErrno = errno;
+      return done > 0 ? static_cast<mpg123_ssize_t>(done) : -1;
+    }
+    f->Start += static_cast<off_t>(f->Length);
+    f->Length = static_cast<size_t>(got);
+    f->At = 0;
+    if (got == 0) break;
   }
+  return static_cast<mpg123_ssize_t>(done);
 }
 
 off_t SeekMpegFile(void* handle, off_t offset, int whence) {
-  return ::lseek(static_cast<MpegFile*>(handle)->Fd, offset, whence);
+  auto* f = static_cast<MpegFile*>(handle);
+  const off_t here = f->Start + static_cast<off_t>(f->At);
+  off_t target = offset;
+  if (whence == SEEK_CUR) {
+    target = here + offset;
+  } else if (whence == SEEK_END) {
+    target = ::lseek(f->Fd, offset, SEEK_END);
+    if (target < 0) return target;
+    f->Start = target;
+    f->Length = f->At = 0;
+    return target;
+  }
+  // Within what the buffer holds, no call to the system.
+  if (target >= f->Start && target <= f->Start + static_cast<off_t>(f->Length)) {
+    f->At = static_cast<size_t>(target - f->Start);
+    return target;
+  }
+  const off_t moved = ::lseek(f->Fd, target, SEEK_SET);
+  if (moved < 0) return moved;
+  f->Start = moved;
+  f->Length = f->At = 0;
+  return moved;
 }
 
 // What went wrong, in words: the system's cause of a failed read, or the
@@ -127,7 +173,7 @@ std::unique_ptr<PcmSource> OpenMpegSource(int fd, std::string& why) {
     ::close(fd);
     return nullptr;
   }
-  auto file = std::make_unique<MpegFile>(MpegFile{fd});
+  auto file = std::make_unique<MpegFile>(fd);
   // A file that ends before its first whole frame (cut short, empty, or no
   // MPEG audio at all) is not a failed read.
   auto fail = [&](const char* reason) -> std::unique_ptr<PcmSource> {
