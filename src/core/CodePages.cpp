@@ -112,10 +112,8 @@ std::string MapLetters(std::string_view s, const unsigned char (&from)[18], cons
 
 }  // namespace
 
-std::string ToUtf8(std::string_view bytes, CodePage page) {
+void AppendAsUtf8(std::string_view bytes, CodePage page, std::string& out) {
   const auto& high = HighHalf(page);
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
   for (char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x80)
@@ -123,6 +121,12 @@ std::string ToUtf8(std::string_view bytes, CodePage page) {
     else
       AppendUtf8(out, high[b - 0x80]);
   }
+}
+
+std::string ToUtf8(std::string_view bytes, CodePage page) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  AppendAsUtf8(bytes, page, out);
   return out;
 }
 

@@ -11,10 +11,13 @@ namespace pelorix {
 enum class CodePage { Cp1250, Mazovia, Cp852 };
 
 std::string ToUtf8(std::string_view bytes, CodePage page);
+// The same appended to out.
+void AppendAsUtf8(std::string_view bytes, CodePage page, std::string& out);
 // Characters the code page cannot hold become '?'. Malformed UTF-8 bytes too.
 std::string FromUtf8(std::string_view utf8, CodePage page);
 
 inline std::string Cp1250ToUtf8(std::string_view s) { return ToUtf8(s, CodePage::Cp1250); }
+inline void AppendCp1250AsUtf8(std::string_view s, std::string& out) { AppendAsUtf8(s, CodePage::Cp1250, out); }
 inline std::string Utf8ToCp1250(std::string_view s) { return FromUtf8(s, CodePage::Cp1250); }
 inline std::string MazoviaToUtf8(std::string_view s) { return ToUtf8(s, CodePage::Mazovia); }
 inline std::string Utf8ToMazovia(std::string_view s) { return FromUtf8(s, CodePage::Mazovia); }

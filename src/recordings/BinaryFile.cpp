@@ -26,8 +26,8 @@ namespace {
 // as a folder does. A recording swapped for something else between the
 // check and the open cannot hang either: the open does not block, and
 // reading a FIFO or a folder at an offset fails.
-int OpenRegular(const fs::path& path, int flags, uint16_t& error, struct stat& st, bool checkFirst = true) {
-  if (checkFirst && ::stat(path.c_str(), &st) != 0) {
+int OpenRegular(const char* path, int flags, uint16_t& error, struct stat& st, bool checkFirst = true) {
+  if (checkFirst && ::stat(path, &st) != 0) {
     error = ErrnoToFileError(false);
     return -1;
   }
@@ -35,7 +35,7 @@ int OpenRegular(const fs::path& path, int flags, uint16_t& error, struct stat& s
     error = 5;
     return -1;
   }
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     error = ErrnoToFileError(false);
     return -1;
@@ -55,7 +55,7 @@ BinaryFile::~BinaryFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-uint16_t BinaryFile::Open(const fs::path& path, Mode mode) {
+uint16_t BinaryFile::Open(const char* path, Mode mode) {
   if (fd_ >= 0) Close();
   uint16_t error = 0;
   struct stat st {};
@@ -71,7 +71,7 @@ uint16_t BinaryFile::Open(const fs::path& path, Mode mode) {
   return 0;
 }
 
-uint16_t BinaryFile::OpenToReadAll(const fs::path& path) {
+uint16_t BinaryFile::OpenToReadAll(const char* path) {
   if (fd_ >= 0) Close();
   uint16_t error = 0;
   // Side files: the descriptor's check is enough (one path look-up each).

@@ -21,10 +21,12 @@ class BinaryFile {
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
 
-  uint16_t Open(const fs::path& path, Mode mode);
+  uint16_t Open(const fs::path& path, Mode mode) { return Open(path.c_str(), mode); }
+  uint16_t Open(const char* path, Mode mode);
   // Opens for reading without asking for the size (Size() is then 0), for
   // files read once from the start with ReadAll.
-  uint16_t OpenToReadAll(const fs::path& path);
+  uint16_t OpenToReadAll(const fs::path& path) { return OpenToReadAll(path.c_str()); }
+  uint16_t OpenToReadAll(const char* path);
   // Reads from the start to the end of the file, at most max bytes.
   uint16_t ReadAll(size_t max, std::string& out);
   bool IsOpen() const { return fd_ >= 0; }
