@@ -109,11 +109,7 @@ int main() {
   };
   build();  // warm the page cache
   describe();
-  double b = 1e99, d = 1e99;
-  for (int round = 0; round < 3; ++round) {
-    d = std::min(d, bench::Fastest(1, describe));
-    b = std::min(b, bench::Fastest(1, build));
-  }
+  const auto [d, b] = bench::FastestInTurn(8, 1, describe, build);
   bench::Report("build 8000 recordings in 40 folders", b, d, kFiles, 2.0);
 
   // Reading and writing the file.
