@@ -121,11 +121,7 @@ int main() {
                          "describe all 8000 recordings with texts"};
   bool ok = true;
   for (int kind : {0, 1, 2}) {
-    double base = 1e99, desc = 1e99;
-    for (int round = 0; round < 15; ++round) {
-      base = std::min(base, bench::Fastest(1, [&] { baseline(kind); }));
-      desc = std::min(desc, bench::Fastest(1, [&] { describe(kind); }));
-    }
+    const auto [base, desc] = bench::FastestInTurn(15, 1, [&] { baseline(kind); }, [&] { describe(kind); });
     const int items = kind == 2 ? kFiles : kFiles / 2;
     const bool met = bench::Report(names[kind], desc, base, items, 2.0);
     if (kind == 2) ok = met;
@@ -161,11 +157,7 @@ int main() {
       checksum += s.Bitrate;
     }
   };
-  double tFew = 1e99, tMany = 1e99;
-  for (int round = 0; round < 5; ++round) {
-    tFew = std::min(tFew, bench::Fastest(1, [&] { describeAll(few); }));
-    tMany = std::min(tMany, bench::Fastest(1, [&] { describeAll(many); }));
-  }
+  const auto [tFew, tMany] = bench::FastestInTurn(5, 1, [&] { describeAll(few); }, [&] { describeAll(many); });
   const double perFew = tFew * 1e6 / static_cast<double>(few.size());
   const double perMany = tMany * 1e6 / static_cast<double>(many.size());
   std::printf("%-40s %7.2f us/item  500 files %6.2f us/item  ratio %5.2f  (goal <= 1.5) %s\n",

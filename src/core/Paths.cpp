@@ -55,9 +55,9 @@ std::vector<std::string> Normalise(std::vector<std::string> parts) {
 // (the side files of a folder of MP3s that have none, a catalog of a large
 // folder) would otherwise read the whole folder once for every name. A
 // listing holds while the folder keeps its identity and its change times;
-// a folder changed less than two seconds before it was read is read again
-// at every look-up, because a file system with coarse times could change it
-// again under the same time.
+// a folder changed less than two seconds before it was read is not kept
+// (read again at every look-up), because a file system with coarse times
+// could change it again under the same time.
 class FolderListings {
  public:
   // The native name in folder whose name, in code page 1250 and upper case,
@@ -69,7 +69,7 @@ class FolderListings {
     {
       std::lock_guard lock(mutex_);
       auto it = listings_.find(name);
-      if (it != listings_.end() && it->second.Trusted && Same(it->second, st)) {
+      if (it != listings_.end() && Same(it->second, st)) {
         it->second.Used = ++clock_;
         return Lookup(it->second, key);
       }
@@ -82,8 +82,8 @@ class FolderListings {
     fresh.Ino = st.st_ino;
     fresh.Mtime = st.st_mtim;
     fresh.Ctime = st.st_ctim;
-    fresh.Trusted = st.st_mtim.tv_sec + 2 < now.tv_sec && st.st_ctim.tv_sec + 2 < now.tv_sec;
     std::optional<std::string> found = Lookup(fresh, key);
+    if (st.st_mtim.tv_sec + 2 >= now.tv_sec || st.st_ctim.tv_sec + 2 >= now.tv_sec) return found;
     std::lock_guard lock(mutex_);
     if (listings_.size() >= kFolders && listings_.find(name) == listings_.end()) {
       auto oldest = listings_.begin();
@@ -102,7 +102,6 @@ class FolderListings {
     dev_t Dev = 0;
     ino_t Ino = 0;
     timespec Mtime {}, Ctime {};
-    bool Trusted = false;
     uint64_t Used = 0;
     // Upper-case 1250 name -> native name; the first in the folder's order
     // when two differ only in case.

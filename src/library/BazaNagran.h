@@ -121,7 +121,7 @@ class BazaNagran {
 
   // The file BAZA.BAZ as bytes (CR LF lines), and read back from bytes.
   std::string Zapisz() const;
-  // The same bytes handed over in pieces of about 64 KiB.
+  // The same bytes handed over in pieces of about 256 KiB.
   void Zapisz(const std::function<void(std::string_view)>& oddaj) const;
   // The same bytes written safely as the file plik, never held whole.
   std::error_code ZapiszPlik(const std::filesystem::path& plik) const;
