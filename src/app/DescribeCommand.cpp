@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 struct Setting {
   const PoleOpisu* Pole;
   int32_t SygnalType::*Marker;  // nullptr for a plain text
-  std::string Text;             // Mazovia
+  std::string Text;             // UTF-8 as given; a marker's text as stored
   int32_t Time = -1;
 };
 
@@ -43,7 +43,7 @@ void Print(std::ostream& out, const Program& p, const SygnalType& s) {
   out << "Czas=" << RecordingDuration(s) << '\n' << "LastIoResult=" << p.LastIoResult << '\n';
   for (const auto& pole : PolaOpisu()) {
     const std::string& text = p.SygnalOpis.*(pole.Tekst);
-    if (!text.empty()) out << pole.Nazwa << '=' << MazoviaToUtf8(text) << '\n';
+    if (!text.empty()) out << pole.Nazwa << '=' << DescriptionToUtf8(text, StronaOpisu(s.Rodzaj)) << '\n';
   }
 }
 
@@ -69,7 +69,7 @@ bool ParseSetting(const std::string& arg, Setting& out, std::ostream& err) {
     out.Text = TimeToText(out.Time, 4);
     return true;
   }
-  out.Text = Utf8ToMazovia(value).substr(0, out.Pole->Max);
+  out.Text = value;
   return true;
 }
 
@@ -132,7 +132,8 @@ int DescribeCommand(const std::vector<std::string>& args, std::ostream& out, std
         const bool stored = JestMpeg(s.Rodzaj) ? *set.Pole->Klucz != 0 : *set.Pole->Tag != 0;
         if (!stored)
           err << "pelorix describe: " << set.Pole->Nazwa << " is not kept in the description of " << file << '\n';
-        p.SygnalOpis.*(set.Pole->Tekst) = set.Text;
+        p.SygnalOpis.*(set.Pole->Tekst) =
+            set.Marker ? set.Text : DescriptionFromUtf8(set.Text, StronaOpisu(s.Rodzaj)).substr(0, set.Pole->Max);
         if (set.Marker) s.*(set.Marker) = set.Time;
       }
       WriteDescription(p, s);

@@ -1,6 +1,8 @@
 #include "core/CodePages.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <unordered_map>
 
 #include "core/CodePageTables.h"
@@ -110,6 +112,55 @@ std::string MapLetters(std::string_view s, const unsigned char (&from)[18], cons
   return out;
 }
 
+// Latin letters U+00C0..U+017F without their marks; '?' where a letter has
+// no single plain form (those are in kSasiedzi).
+constexpr std::string_view kLitery =
+    "AAAAAA?CEEEEIIII?NOOOOO??UUUUY??aaaaaa?ceeeeiiii?nooooo??uuuuy?y"
+    "AaAaAaCcCcCcCcDd??EeEeEeEeEeGgGgGgGgHh??IiIiIiIiI???JjKk?LlLlLl?"
+    "???NnNnNn???OoOoOo??RrRrRrSsSsSsSsTtTt??UuUuUuUuUuUuWwYyYZzZzZz?";
+
+struct Sasiad {
+  char32_t Znak;
+  std::string_view Ascii;
+};
+// Typographic characters and letters with no one-letter plain form.
+constexpr Sasiad kSasiedzi[] = {
+    {0x00A0, " "},   {0x00A6, "|"},   {0x00A9, "(c)"}, {0x00AB, "\""},  {0x00AD, "-"},   {0x00AE, "(R)"},
+    {0x00B0, "o"},   {0x00B4, "'"},   {0x00B7, "*"},   {0x00BB, "\""},  {0x00C6, "AE"},  {0x00D0, "D"},
+    {0x00D7, "x"},   {0x00D8, "O"},   {0x00DE, "Th"},  {0x00DF, "ss"},  {0x00E6, "ae"},  {0x00F0, "d"},
+    {0x00F7, "/"},   {0x00F8, "o"},   {0x00FE, "th"},  {0x0110, "D"},   {0x0111, "d"},   {0x0126, "H"},
+    {0x0127, "h"},   {0x0131, "i"},   {0x0132, "IJ"},  {0x0133, "ij"},  {0x0138, "k"},   {0x013F, "L"},
+    {0x0140, "l"},   {0x0141, "L"},   {0x0142, "l"},   {0x0149, "n"},   {0x014A, "N"},   {0x014B, "n"},
+    {0x0152, "OE"},  {0x0153, "oe"},  {0x0166, "T"},   {0x0167, "t"},   {0x017F, "s"},   {0x02BC, "'"},
+    {0x02C6, "^"},   {0x02DC, "~"},   {0x2002, " "},   {0x2003, " "},   {0x2004, " "},   {0x2005, " "},
+    {0x2006, " "},   {0x2007, " "},   {0x2008, " "},   {0x2009, " "},   {0x200A, " "},   {0x2010, "-"},
+    {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},   {0x2014, "-"},   {0x2015, "-"},   {0x2018, "'"},
+    {0x2019, "'"},   {0x201A, ","},   {0x201B, "'"},   {0x201C, "\""},  {0x201D, "\""},  {0x201E, "\""},
+    {0x201F, "\""},  {0x2020, "+"},   {0x2021, "+"},   {0x2022, "*"},   {0x2026, "..."}, {0x2030, "%"},
+    {0x2032, "'"},   {0x2033, "\""},  {0x2039, "<"},   {0x203A, ">"},   {0x2044, "/"},   {0x202F, " "},
+    {0x20AC, "EUR"}, {0x2122, "TM"},  {0x2212, "-"},   {0x2219, "*"},   {0x25CF, "*"},
+};
+
+// The plain ASCII neighbour of a character (empty when it has none).
+std::string_view SasiadAscii(char32_t cp) {
+  if (cp >= 0xC0 && cp < 0xC0 + kLitery.size() && kLitery[cp - 0xC0] != '?') return kLitery.substr(cp - 0xC0, 1);
+  const auto it = std::lower_bound(std::begin(kSasiedzi), std::end(kSasiedzi), cp,
+                                   [](const Sasiad& s, char32_t c) { return s.Znak < c; });
+  return it != std::end(kSasiedzi) && it->Znak == cp ? it->Ascii : std::string_view();
+}
+
+void DopiszSasiada(char32_t cp, std::string& out) {
+  const std::string_view s = SasiadAscii(cp);
+  if (s.empty())
+    out += '?';
+  else
+    out += s;
+}
+
+bool JestLiteraMazovii(unsigned char b) {
+  return std::find(std::begin(kMazoviaLetters), std::end(kMazoviaLetters), b) != std::end(kMazoviaLetters);
+}
+
 }  // namespace
 
 void AppendAsUtf8(std::string_view bytes, CodePage page, std::string& out) {
@@ -142,9 +193,49 @@ std::string FromUtf8(std::string_view utf8, CodePage page) {
       continue;
     }
     const auto it = reverse.find(cp);
-    out += it != reverse.end() ? it->second : '?';
+    if (it != reverse.end())
+      out += it->second;
+    else
+      DopiszSasiada(cp, out);
   }
   return out;
+}
+
+std::string DescriptionFromUtf8(std::string_view utf8, CodePage filePage) {
+  if (filePage != CodePage::Cp1250) return FromUtf8(utf8, filePage);
+  // Code page 1250 with the 18 letters moved to their Mazovia bytes: a
+  // character whose 1250 byte is one of those Mazovia bytes would come back
+  // as a Polish letter, so it takes its plain neighbour instead.
+  const auto& cp1250 = Reverse(CodePage::Cp1250).map;
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const char32_t cp = NextCodePoint(utf8, i);
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    const auto it = cp1250.find(cp);
+    if (it == cp1250.end()) {
+      DopiszSasiada(cp, out);
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(it->second);
+    const auto letter = std::find(std::begin(kCp1250Letters), std::end(kCp1250Letters), b);
+    if (letter != std::end(kCp1250Letters))
+      out += static_cast<char>(kMazoviaLetters[letter - std::begin(kCp1250Letters)]);
+    else if (JestLiteraMazovii(b))
+      DopiszSasiada(cp, out);
+    else
+      out += it->second;
+  }
+  return out;
+}
+
+std::string DescriptionToUtf8(std::string_view bytes, CodePage filePage) {
+  if (filePage != CodePage::Cp1250) return ToUtf8(bytes, filePage);
+  return Cp1250ToUtf8(MazoviaToCp1250(bytes));
 }
 
 std::string Cp1250ToMazovia(std::string_view s) { return MapLetters(s, kCp1250Letters, kMazoviaLetters); }

@@ -702,7 +702,7 @@ std::vector<FragmentWiersza> Katalog::Wiersz(int k) const {
         piece = {17.5f, text.substr(1), kCzarny, false};
       } else if (!text.empty() && text[0] == ')') {
         const std::string rest = text.substr(1);
-        if (program_.Konfiguracja.Archiwum.CzyZarch == 1)
+        if (program_.Konfiguracja.Archiwum.CzyZarch != 0)
           piece = {17.5f, rest, kZielony, true};
         else if (!rest.empty() && rest[0] == '|')
           piece = {17.5f, rest, kCzarny, false};

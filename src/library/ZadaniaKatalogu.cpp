@@ -80,7 +80,8 @@ KatStan ZadaniaKatalogu::Przygotuj(Program& p, const FileRequest& r) {
   if (!r.Mask.empty()) z.Maska = CutTo(r.Mask, 29);
   if (!r.Title.empty()) z.Tytul = CutTo(r.Title, 27);
   if (!r.Folder.empty()) z.Folder = r.Folder;
-  z.WybranyZbior.clear();
+  // Without a name from the caller the cursor stands on the file chosen
+  // last time from this catalog (kept by Zapamietaj), when it is listed.
   z.WybranaNazwa.clear();
   z.WybranaSciezka.clear();
   if (!r.Chosen.empty()) {
@@ -107,6 +108,7 @@ std::optional<std::string> ZadaniaKatalogu::Zapamietaj(const FileRequest& r, con
   stored.Sortowanie = result.Sortowanie;
   stored.Tryb = result.Tryb;
   if (!chosen) return std::nullopt;
+  stored.WybranyZbior = result.WybranyZbior;
   if (result.TrybKatalogow()) return result.Folder;
   if (result.WybranaSciezka.empty()) return std::nullopt;
   return result.WybranaSciezka;

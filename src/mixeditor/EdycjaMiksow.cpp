@@ -84,6 +84,7 @@ std::string EdycjaMiksow::Otworz() {
   const Playlista& l = p_.Lista;
   Kopia.assign(kMaxPozycji + 1, PozycjaType{});
   for (int i = 0; i <= kMaxPozycji; ++i) Kopia[static_cast<size_t>(i)] = l[i];
+  Oryginal = Kopia;
   Liczba = l.Liczba;
   Kursor = l.Biezaca;
   Pochodzenie.assign(Kopia.size(), 0);
@@ -577,6 +578,29 @@ bool EdycjaMiksow::Zastosuj() {
   return true;
 }
 
+PozycjaType ZmianyEdytora(const PozycjaType& przed, const PozycjaType& po, const PozycjaType& teraz) {
+  PozycjaType w = teraz;
+  const auto wez = [&](auto PozycjaType::*pole) {
+    if (po.*pole != przed.*pole) w.*pole = po.*pole;
+  };
+  wez(&PozycjaType::Aut);
+  wez(&PozycjaType::Ide);
+  wez(&PozycjaType::Adr);
+  for (auto pole : {&PozycjaType::Emi, &PozycjaType::Trw, &PozycjaType::NwP, &PozycjaType::FIn, &PozycjaType::NwK,
+                    &PozycjaType::FOu, &PozycjaType::Mix, &PozycjaType::Int, &PozycjaType::Out, &PozycjaType::Wzm,
+                    &PozycjaType::Kac, &PozycjaType::KFI, &PozycjaType::KFO})
+    wez(pole);
+  for (auto pole : {&PozycjaType::Tyt, &PozycjaType::Utwor, &PozycjaType::Plyta, &PozycjaType::Wyk,
+                    &PozycjaType::Kompozytor, &PozycjaType::Autor, &PozycjaType::Producent, &PozycjaType::Rok,
+                    &PozycjaType::Zak, &PozycjaType::Tempo})
+    wez(pole);
+  // The emission marks belong to the engine; the editor changes the class.
+  const uint8_t klasa = static_cast<uint8_t>(~kZnakEmisji);
+  if ((po.Typ & klasa) != (przed.Typ & klasa))
+    w.Typ = static_cast<uint8_t>((po.Typ & klasa) | (teraz.Typ & kZnakEmisji));
+  return w;
+}
+
 void EdycjaMiksow::DoPlaylisty() {
   Playlista& l = p_.Lista;
   // Where each item of the playlist went: indices follow their items.
@@ -599,12 +623,24 @@ void EdycjaMiksow::DoPlaylisty() {
     int32_t& poz = l.Odtwarzacz[static_cast<size_t>(k)].PozycjaListy;
     if (poz > 0 && poz <= kMaxPozycji) poz = gdzie[static_cast<size_t>(poz)];
   }
-  for (int i = 0; i <= kMaxPozycji; ++i) l[i] = i <= Liczba ? Kopia[static_cast<size_t>(i)] : PozycjaType{};
+  // Each item takes only what the editor changed in it; the rest (an
+  // emission mark the engine set meanwhile) stays as the playlist has it.
+  std::vector<PozycjaType> nowe(static_cast<size_t>(kMaxPozycji) + 1);
+  for (int i = 0; i <= Liczba; ++i) {
+    const PozycjaType& k = Kopia[static_cast<size_t>(i)];
+    const int z = i == 0 ? 0 : Pochodzenie[static_cast<size_t>(i)];
+    if (i > 0 && (z <= 0 || z > kMaxPozycji || static_cast<size_t>(z) >= Oryginal.size()))
+      nowe[static_cast<size_t>(i)] = k;
+    else
+      nowe[static_cast<size_t>(i)] = ZmianyEdytora(Oryginal[static_cast<size_t>(z)], k, l[z]);
+  }
+  for (int i = 0; i <= kMaxPozycji; ++i) l[i] = std::move(nowe[static_cast<size_t>(i)]);
   l.Liczba = Liczba;
   l.Biezaca = biezaca;
   l.Nastepna = nastepna;
   // The working copy now mirrors the playlist.
   std::iota(Pochodzenie.begin(), Pochodzenie.end(), 0);
+  for (int i = 0; i <= kMaxPozycji; ++i) Kopia[static_cast<size_t>(i)] = Oryginal[static_cast<size_t>(i)] = l[i];
 }
 
 std::vector<std::string> EdycjaMiksow::DoSkopiowania() const {

@@ -17,6 +17,11 @@ namespace pelorix {
 
 class Program;
 
+// An item of the playlist after applying the editor: `teraz` (as the
+// playlist holds it now) with every field the editor changed from `przed`
+// to `po`; the emission marks always stay those of `teraz`.
+PozycjaType ZmianyEdytora(const PozycjaType& przed, const PozycjaType& po, const PozycjaType& teraz);
+
 // Music items (recording 1 or 2) and overlay items (tracks 3 to 6).
 bool PozycjaMuzyczna(const PozycjaType& p);
 bool PozycjaNakladki(const PozycjaType& p);
@@ -123,6 +128,7 @@ class EdycjaMiksow {
   std::vector<PozycjaType> Kopia;
   std::vector<int64_t> Emi;
   std::vector<int> Pochodzenie;  // the playlist index each item came from, 0 for new ones
+  std::vector<PozycjaType> Oryginal;  // the playlist as it was copied (by its own indices)
   int Liczba = 0;
   int Kursor = 0;
 

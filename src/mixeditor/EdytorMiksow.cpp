@@ -8,6 +8,7 @@
 #include "core/Paths.h"
 #include "core/Program.h"
 #include "core/Text.h"
+#include "playlist/OpisNagrania.h"
 #include "recordings/Descriptions.h"
 
 namespace pelorix {
@@ -200,7 +201,8 @@ void EdytorMiksow::WstawDJ() {
   t.Adr = *chosen;
   t.Start = start;
   t.Czas = d;
-  t.Tytul = CutTo(p_.SygnalOpis.Tyt, pojemnosc::Tyt);
+  // Description texts are Mazovia; playlist items hold code page 1250.
+  t.Tytul = TekstOpisu(p_.SygnalOpis.Tyt, pojemnosc::Tyt);
   t.NowyPoczatek = t.KoniecFIn = start;
   t.NowyKoniec = t.PoczatekFOu = start + d;
   RampyKaczki(t, p_.Konfiguracja.Wgrywanie);
@@ -234,17 +236,19 @@ void EdytorMiksow::WyczyscSlot(int n) {
   if (Odswiez) Odswiez();
 }
 
-void EdytorMiksow::ZastosujIZamien() {
+void EdytorMiksow::ZastosujIZamien(bool akceptuj) {
   if (!Model.Zmieniony) return;
   const std::vector<std::string> kopie = Model.DoSkopiowania();
-  if (p_.Dlg.PokazDecyzja(T("Czy modyfikować playlistę?"), "", 2) == kKodTak && Model.Zastosuj()) Model.DoPlaylisty();
-  // The new links are copied whatever the answer was.
-  KopiaDJNaDyskSieciowy(p_, kopie);
+  const bool tak = p_.Dlg.PokazDecyzja(T("Czy modyfikować playlistę?"), "", 2) == kKodTak;
+  if (tak && Model.Zastosuj()) Model.DoPlaylisty();
+  // "Akceptuj" copies the new links whatever the answer was; going to
+  // another transition only after "Tak".
+  if (akceptuj || tak) KopiaDJNaDyskSieciowy(p_, kopie);
 }
 
 void EdytorMiksow::Przejdz(bool naprzod) {
   if (Podglad.Gra()) return;
-  ZastosujIZamien();
+  ZastosujIZamien(false);
   Nagranie.NastepnyPlik();
   const int kursor = p_.Lista.Biezaca;
   // The transition is looked for on a fresh copy of the playlist.
@@ -262,7 +266,7 @@ void EdytorMiksow::NastepnyMix() { Przejdz(true); }
 
 void EdytorMiksow::Akceptuj() {
   Stop(true);
-  ZastosujIZamien();
+  ZastosujIZamien(true);
   Zamykany = true;
   wejscie_.Zamykaj();
 }

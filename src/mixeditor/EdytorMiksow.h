@@ -67,8 +67,9 @@ class EdytorMiksow {
   void PoTikuPodgladu();
   void KoniecNagrania();
   // When modified: asks, applies the changes to the playlist on "Tak", and
-  // copies the new links to the network folder.
-  void ZastosujIZamien();
+  // copies the new links to the network folder (on "Akceptuj" whatever the
+  // answer, otherwise after "Tak").
+  void ZastosujIZamien(bool akceptuj);
   void Przejdz(bool naprzod);
   int TrafionySlot(int64_t t) const;
 

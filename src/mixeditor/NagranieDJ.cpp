@@ -1,6 +1,7 @@
 #include "mixeditor/NagranieDJ.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -52,13 +53,11 @@ std::string NazwaPlikuDJ(Program& p) {
   const DataCzas teraz = p.Zegar.Now();
   std::string inna;
   switch (p.Konfiguracja.Wgrywanie.WgrajNazwaTyp) {
-    case 1: {
-      char data[16];
-      std::snprintf(data, sizeof data, "%04d-%02d-%02d", teraz.Rok, teraz.Miesiac, teraz.Dzien);
-      const std::string d = data;
-      inna = (d.size() < 6 ? Znaki(d, 4, 5) : Znaki(d, 7, 8)) + GodzinaBezDwukropkow(teraz);
+    case 1:
+      // The day of the month (the two characters of the short date "yy-mm-dd"
+      // that name it) and the time.
+      inna = Dwucyfrowo(teraz.Dzien) + GodzinaBezDwukropkow(teraz);
       break;
-    }
     case 2:
       inna = Znaki(p.Lista.Nazwa, 3, 6) + "_" + GodzinaBezDwukropkow(teraz);
       break;
@@ -73,9 +72,45 @@ std::string NazwaPlikuDJ(Program& p) {
   return nazwa;
 }
 
+bool NagranieDJ::PustyPlikDJ(const std::string& plik) {
+  if (plik.empty() || !Cp1250EqualNoCase(FolderOf(plik), FolderOf(SciezkaDJ(p_, "X")))) return false;
+  const auto native = p_.Dyski().Resolve(plik);
+  std::error_code ec;
+  if (!native || std::filesystem::file_size(*native, ec) != 44 || ec) return false;
+  // Reading the description must not leave its texts in the shared record.
+  const SygnalOpisType opis = p_.SygnalOpis;
+  const uint16_t wynik = p_.LastIoResult;
+  const bool pusty = DurationOfFile(p_, plik) == 0;
+  p_.SygnalOpis = opis;
+  p_.LastIoResult = wynik;
+  return pusty;
+}
+
 bool NagranieDJ::NastepnyPlik() {
-  if (!plik_.empty() && FileExists(p_.Dyski(), plik_) && DurationOfFile(p_, plik_) == 0) return true;
-  return Utworz(SciezkaDJ(p_, NazwaPlikuDJ(p_)));
+  // The empty file of an earlier opening of the editor is taken again, so
+  // openings that record nothing leave nothing new behind.
+  for (const std::string& kandydat : {plik_, p_.PlikDJ}) {
+    if (PustyPlikDJ(kandydat)) {
+      plik_ = p_.PlikDJ = kandydat;
+      return true;
+    }
+  }
+  const std::string nazwa = NazwaPlikuDJ(p_);
+  // After a restart: the empty file just before the first free number.
+  const std::string poczatek = "DJ_" + std::to_string(p_.Konfiguracja.Nastawy.Numer % 10);
+  if (p_.Konfiguracja.Wgrywanie.WgrajNazwaTyp == 0 && nazwa.rfind(poczatek, 0) == 0) {
+    const int n = std::atoi(nazwa.c_str() + poczatek.size());
+    char num[16];
+    std::snprintf(num, sizeof num, "%04d", n - 1);
+    const std::string poprzedni = SciezkaDJ(p_, poczatek + num);
+    if (n > 1 && PustyPlikDJ(poprzedni)) {
+      plik_ = p_.PlikDJ = poprzedni;
+      return true;
+    }
+  }
+  const bool ok = Utworz(SciezkaDJ(p_, nazwa));
+  if (ok) p_.PlikDJ = plik_;
+  return ok;
 }
 
 bool NagranieDJ::Utworz(const std::string& plik) {

@@ -23,8 +23,11 @@ class NagranieDJ {
   explicit NagranieDJ(Program& p) : p_(p) {}
 
   // Chooses the current DJ file and creates it empty (a 44-byte WAV file
-  // with a data length of 0). A current file that exists with a playing time
-  // of 0 is kept. False (with the error shown) when it cannot be created.
+  // with a data length of 0). The current file, or the one an earlier
+  // opening of the editor left (also, after a restart, the empty file just
+  // before the first free number), is kept while it is still an empty DJ
+  // file in the local DJ folder. False (with the error shown) when it cannot
+  // be created.
   bool NastepnyPlik();
   // Makes this file (a logical path) the current DJ file, created empty.
   bool Utworz(const std::string& plik);
@@ -54,6 +57,8 @@ class NagranieDJ {
   Wynik Zakoncz(bool maksymalizuj = true);
 
  private:
+  // An existing 44-byte WAV file of no playing time in the local DJ folder.
+  bool PustyPlikDJ(const std::string& plik);
   Program& p_;
   std::string plik_;
   bool nagrywa_ = false;

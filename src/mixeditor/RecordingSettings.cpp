@@ -44,7 +44,9 @@ void UstawieniaWgrywania::Visit(KeyVisitor& v) {
   v.YesNo("WgrajKopiujPytaj", "Czy pytać o kopiowanie wgranego DJa (0 - nie, 1 - tak) ?", WgrajKopiujPytaj);
   v.YesNo("WgrajKopiujZmienAdres", "Czy zmienić adres wgranego DJa (0 - nie, 1 - tak) ?", WgrajKopiujZmienAdres);
   v.Int("WgrajDJPoziomdB", "Poziom wgranego DJa (w dB od 0 do 90)", WgrajDJPoziomdB, 0, 90, 0);
-  v.Int("KaczkaPoziomdB", "Poziom kaczki (w dB od 0 do 90)", KaczkaPoziomdB, 0, 90, 0);
+  // The duck is 0 to 30 dB, as the settings dialog and the mix editor's bar
+  // offer it; the comment keeps the file's own text.
+  v.Int("KaczkaPoziomdB", "Poziom kaczki (w dB od 0 do 90)", KaczkaPoziomdB, 0, 30, 0);
   v.Int("KaczkaWejscieMS", "Czas wejscia kaczki (w ms od 0 do 1000)", KaczkaWejscieMS, 0, 2000, 0);
   v.Int("KaczkaWyjscieMS", "Czas wyjscia kaczki (w ms od 0 do 1000)", KaczkaWyjscieMS, 0, 2000, 0);
 }

@@ -428,10 +428,13 @@ void TEdycjaMiksow::Etykiety() {
   play_->setText(gra ? QStringLiteral("S T O P") : QStringLiteral("Play"));
   for (const char* c : {"< MIX", "MIX >", "Wstaw DJ", "Wgraj DJ", "Usuń DJ"})
     if (QPushButton* b = Przycisk(QString::fromUtf8(c))) b->setEnabled(!gra);
+  // The bar shows the duck of the slot being recorded into (armed at the
+  // configured duck), else that of the selected overlay.
   for (int n : {3, 4})
-    if (m.S[n].Jest && m.S[n].Wybrana) {
+    if ((m.S[n].Jest && m.S[n].Wybrana) || n == edytor_.Cel) {
       const QSignalBlocker blok(kaczka_);
       kaczka_->setValue(-m.S[n].Kac / 100);
+      if (n == edytor_.Cel) break;
     }
 }
 

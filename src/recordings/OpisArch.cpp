@@ -18,15 +18,17 @@ const char* TekstOkresu(OkresWaznosci o) {
     case OkresWaznosci::Tydzien: return "7";
     case OkresWaznosci::Miesiac: return "30";
     case OkresWaznosci::BezOgraniczen: return "0";
+    case OkresWaznosci::Brak: break;
   }
-  return "1";
+  return "";
 }
 
 OkresWaznosci OkresZTekstu(const std::string& iobw) {
   if (iobw == "7") return OkresWaznosci::Tydzien;
   if (iobw == "30") return OkresWaznosci::Miesiac;
   if (iobw == "0") return OkresWaznosci::BezOgraniczen;
-  return OkresWaznosci::Dzien;
+  if (iobw == "1") return OkresWaznosci::Dzien;
+  return OkresWaznosci::Brak;
 }
 
 bool OpisArch::Otworz(const std::string& path) {
@@ -81,9 +83,12 @@ bool OpisArch::Akceptuj() {
   o.Aut = CutTo(Autor, 60);
   o.iprg = CutTo(ProgramNazwa, 60);
   o.IKEY = CutTo(Klucze, 62);
-  o.iobw = TekstOkresu(Okres);
-  o.idah = DoArchiwum ? "1" : "0";
-  o.iarh = Zarchiwizowany ? "1" : "0";
+  // A period is written only when one is chosen; a mark left off where
+  // the description had none stays empty.
+  if (Okres != OkresWaznosci::Brak) o.iobw = TekstOkresu(Okres);
+  const auto znak = [](bool on, const std::string& byl) { return on ? std::string("1") : byl.empty() ? byl : "0"; };
+  o.idah = znak(DoArchiwum, opis_.idah);
+  o.iarh = znak(Zarchiwizowany, opis_.iarh);
   SygnalType s = s_;
   s.Tytul = o.Tyt;
   p_.SygnalOpis = o;

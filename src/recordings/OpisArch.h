@@ -12,7 +12,8 @@ namespace pelorix {
 
 class Program;
 
-enum class OkresWaznosci { Dzien, Tydzien, Miesiac, BezOgraniczen };
+// Brak: no period chosen (the recording's text, empty or unknown, is kept).
+enum class OkresWaznosci { Dzien, Tydzien, Miesiac, BezOgraniczen, Brak };
 
 class OpisArch {
  public:
@@ -24,7 +25,7 @@ class OpisArch {
 
   // Editable texts (Mazovia).
   std::string Opis, Autor, ProgramNazwa, Klucze;
-  OkresWaznosci Okres = OkresWaznosci::Dzien;
+  OkresWaznosci Okres = OkresWaznosci::Brak;
   bool DoArchiwum = false;
   bool Zarchiwizowany = false;
 
@@ -48,8 +49,8 @@ class OpisArch {
   bool zapisano_ = false;
 };
 
-// The period text of a choice ("1", "7", "30", "0") and back ("Dzień" for
-// an empty or unknown text).
+// The period text of a choice ("1", "7", "30", "0"; empty for Brak) and
+// back (Brak for an empty or unknown text).
 const char* TekstOkresu(OkresWaznosci o);
 OkresWaznosci OkresZTekstu(const std::string& iobw);
 

@@ -525,9 +525,14 @@ bool OpisNagr::Czysc(bool czasy) {
     return true;
   }
   if (p_.Dlg.PokazDecyzja(T("Czy skasować pola informacji?"), "", 2) != kKodTak) return false;
-  for (auto& t : teksty_) t.clear();
+  // Only what the tab shows: the archive marks, the dates and the other
+  // hidden fields keep their values.
+  const auto& k = KontrolkiOpisu();
+  for (int i = 0; i < kLiczbaKontrolek; ++i) {
+    teksty_[i].clear();
+    (opis_.*(k[i].Pole)).clear();
+  }
   Opener = false;
-  ClearDescription(opis_);
   return true;
 }
 

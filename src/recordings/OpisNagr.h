@@ -179,6 +179,9 @@ class OpisNagr {
   bool Zapisano() const { return zapisano_; }
 
   const SygnalType& WorkRecord() const { return work_; }
+  // The code page of the file that keeps the texts (typed text is converted
+  // for it).
+  CodePage StronaKodowa() const { return StronaOpisu(work_.Rodzaj); }
   const std::string& FilePath() const { return path_; }
 
   // Told after every change the window must draw (a timer tick, an

@@ -11,10 +11,12 @@
 
 namespace pelorix {
 
-QString ZMazovii(const std::string& mazovia) {
-  return QString::fromStdString(Cp1250ToUtf8(MazoviaToCp1250(mazovia)));
+QString ZMazovii(const std::string& mazovia, CodePage strona) {
+  return QString::fromStdString(DescriptionToUtf8(mazovia, strona));
 }
-std::string DoMazovii(const QString& text) { return Cp1250ToMazovia(Utf8ToCp1250(text.toStdString())); }
+std::string DoMazovii(const QString& text, CodePage strona) {
+  return DescriptionFromUtf8(text.toStdString(), strona);
+}
 QString Z1250(const std::string& cp1250) { return QString::fromStdString(Cp1250ToUtf8(cp1250)); }
 
 TDlgOpisArch::TDlgOpisArch(Program& program, QWidget* parent) : QDialog(parent), logika_(program) {
@@ -61,7 +63,6 @@ TDlgOpisArch::TDlgOpisArch(Program& program, QWidget* parent) : QDialog(parent),
     okres_[i] = new QRadioButton(QString::fromUtf8(names[i]), group);
     okres_[i]->setGeometry(8 + (i % 2) * 140, 18 + (i / 2) * 22, 135, 20);
   }
-  okres_[0]->setChecked(true);
   doArch_ = new QCheckBox(QStringLiteral("Do Archiwum"), this);
   doArch_->setGeometry(320, y + 14, 150, 20);
   zarch_ = new QCheckBox(QStringLiteral("Zarchiwizowany"), this);
@@ -91,6 +92,7 @@ void TDlgOpisArch::Pobierz() {
   logika_.Autor = DoMazovii(autor_->text());
   logika_.ProgramNazwa = DoMazovii(program_->text());
   logika_.Klucze = DoMazovii(klucze_->text());
+  logika_.Okres = OkresWaznosci::Brak;
   for (int i = 0; i < 4; ++i)
     if (okres_[i]->isChecked()) logika_.Okres = static_cast<OkresWaznosci>(i);
   logika_.DoArchiwum = doArch_->isChecked();
@@ -111,7 +113,13 @@ bool TDlgOpisArch::Przygotuj(const std::string& path) {
   autor_->setText(ZMazovii(l.Autor));
   program_->setText(ZMazovii(l.ProgramNazwa));
   klucze_->setText(ZMazovii(l.Klucze));
-  okres_[static_cast<int>(l.Okres)]->setChecked(true);
+  // No period in the description: no button is chosen until the operator
+  // picks one.
+  for (int i = 0; i < 4; ++i) {
+    okres_[i]->setAutoExclusive(false);
+    okres_[i]->setChecked(i == static_cast<int>(l.Okres));
+    okres_[i]->setAutoExclusive(true);
+  }
   doArch_->setChecked(l.DoArchiwum);
   zarch_->setChecked(l.Zarchiwizowany);
   return true;

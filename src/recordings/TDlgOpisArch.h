@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <string>
 
+#include "core/CodePages.h"
 #include "recordings/OpisArch.h"
 
 class QCheckBox;
@@ -61,9 +62,10 @@ class TDlgOpisArch : public QDialog {
   QPushButton* akceptuj_;
 };
 
-// Mazovia description texts shown in a window, and back.
-QString ZMazovii(const std::string& mazovia);
-std::string DoMazovii(const QString& text);
+// Description texts (Mazovia bytes) shown in a window, and typed text back,
+// for the code page of the file that keeps them (1250: WAV tags).
+QString ZMazovii(const std::string& mazovia, CodePage strona = CodePage::Cp1250);
+std::string DoMazovii(const QString& text, CodePage strona = CodePage::Cp1250);
 QString Z1250(const std::string& cp1250);
 
 }  // namespace pelorix

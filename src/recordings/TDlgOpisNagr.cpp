@@ -18,6 +18,9 @@ namespace pelorix {
 namespace {
 
 constexpr int kPanelW = 304, kPanelH = 120, kCaloscW = 616;
+// Rows of the tab "Opisy": sixteen on the right (lists and facts) above
+// the address.
+constexpr int kWiersz = 22;
 
 const QColor kLimonkowy(0, 255, 0);
 const QColor kNiebieski(0, 0, 255);
@@ -75,9 +78,10 @@ void TDlgOpisNagr::Zbuduj() {
                           : 210,
                    20);
     if (k[i].Sekundy) e->setMaxLength(2);
-    connect(e, &QLineEdit::textEdited, this, [this, i](const QString& t) { logika_.UstawTekst(i, DoMazovii(t)); });
+    connect(e, &QLineEdit::textEdited, this,
+            [this, i](const QString& t) { logika_.UstawTekst(i, DoMazovii(t, logika_.StronaKodowa())); });
     kontrolki_[i] = e;
-    y += 23;
+    y += kWiersz;
   }
   y = 6;
   for (int i : prawe) {
@@ -89,10 +93,10 @@ void TDlgOpisNagr::Zbuduj() {
     for (const char* item : k[i].Lista) c->addItem(QString::fromUtf8(item));
     c->setGeometry(410, y, 210, 20);
     connect(c, &QComboBox::editTextChanged, this, [this, i](const QString& t) {
-      if (!wypelnianie_) logika_.UstawTekst(i, DoMazovii(t));
+      if (!wypelnianie_) logika_.UstawTekst(i, DoMazovii(t, logika_.StronaKodowa()));
     });
     kontrolki_[i] = c;
-    y += 23;
+    y += kWiersz;
   }
   const auto fakt = [&](const char* caption, const char* name) {
     etykieta(caption, 318, y);
@@ -100,7 +104,7 @@ void TDlgOpisNagr::Zbuduj() {
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(true);
     e->setGeometry(410, y, 210, 20);
-    y += 23;
+    y += kWiersz;
     return e;
   };
   typ_ = fakt("Typ:", "TypEdit");
@@ -110,18 +114,19 @@ void TDlgOpisNagr::Zbuduj() {
   programEdit_ = fakt("Program:", "ProgramEdit");
   data_ = fakt("Data:", "DataEdit");
   czas_ = fakt("Czas:", "CzasEdit");
-  etykieta("Adres:", 6, 356);
+  y += 4;
+  etykieta("Adres:", 6, y);
   adres_ = new QLineEdit(opisy);
   adres_->setObjectName(QStringLiteral("AdresEdit"));
   adres_->setReadOnly(true);
-  adres_->setGeometry(98, 356, 522, 20);
+  adres_->setGeometry(98, y, 522, 20);
   opener_ = new QCheckBox(QStringLiteral("Opener"), opisy);
   opener_->setObjectName(QStringLiteral("OpenerCheckBox"));
-  opener_->setGeometry(6, 380, 80, 18);
+  opener_->setGeometry(6, y, 80, 18);
   opener_->hide();
   archiwum_ = new QPushButton(QStringLiteral("Archiwum..."), opisy);
   archiwum_->setObjectName(QStringLiteral("ArchiwumButton"));
-  archiwum_->setGeometry(232, 6 + 11 * 23, 80, 22);
+  archiwum_->setGeometry(228, 6 + 11 * kWiersz, 80, 20);
   connect(archiwum_, &QPushButton::clicked, this, &TDlgOpisNagr::OtworzArchiwum);
 
   // "Czasy": beginning and end above, the whole below.
@@ -231,7 +236,7 @@ QPushButton* TDlgOpisNagr::PrzyciskZnacznika(Znacznik z) const {
 void TDlgOpisNagr::WypelnijOpisy() {
   wypelnianie_ = true;
   for (int i = 0; i < kLiczbaKontrolek; ++i) {
-    const QString text = ZMazovii(logika_.Tekst(i));
+    const QString text = ZMazovii(logika_.Tekst(i), logika_.StronaKodowa());
     if (auto* e = qobject_cast<QLineEdit*>(kontrolki_[i])) e->setText(text);
     if (auto* c = qobject_cast<QComboBox*>(kontrolki_[i])) c->setEditText(text);
   }

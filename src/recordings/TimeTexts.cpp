@@ -67,7 +67,8 @@ std::string TimeToText(int64_t value, int code) {
     case 3:
       return Format("%02lld:%02lld", (long long)(value / 60 % 60), (long long)(value % 60));
     case 4:
-      return Format("%02lld:%02lld.%03lld", (long long)(value / 60000 % 60), (long long)(value / 1000 % 60),
+      // Minutes go on past 59: a marker of a long show keeps its hours.
+      return Format("%02lld:%02lld.%03lld", (long long)(value / 60000), (long long)(value / 1000 % 60),
                     (long long)(value % 1000));
     case 5:
       return Format("%2lld:%02lld.%02lld", (long long)(value / 3600), (long long)(value / 60 % 60),
@@ -115,14 +116,17 @@ int32_t TextToTime(std::string_view text, int code) {
     default:
       return -1;
   }
-  if (h < 0 || m < 0 || s < 0 || ms < 0 || h > 24 || m > 59 || s > 59 || ms > 999) return -1;
+  // Code 4 takes any number of minutes (a marker past an hour).
+  if (h < 0 || m < 0 || s < 0 || ms < 0 || h > 24 || (m > 59 && code != 4) || s > 59 || ms > 999) return -1;
+  if (code == 4 && m > 35000) return -1;  // beyond the 32-bit milliseconds
   const int64_t seconds = (h * 60 + m) * 60 + s;
   if (code == 1 || code == 3) return static_cast<int32_t>(seconds);
   return static_cast<int32_t>(seconds * 1000 + ms);
 }
 
 void TimesToTexts(const SygnalType& s, SygnalOpisType& opis) {
-  // Code-4 texts are at most 9 characters, within every marker's capacity.
+  // Code-4 texts are 9 characters up to 99 minutes and 10 up to 999, within
+  // every marker's capacity.
   for (const auto& z : ZnacznikiCzasu()) opis.*(z.Tekst) = TimeToText(s.*(z.Czas), 4);
 }
 

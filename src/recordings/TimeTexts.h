@@ -14,14 +14,15 @@ class ClockPort;
 
 // Formats by code: 1 hh:mm:ss, 2 hh:mm, 5 hh:mm.ss (hours right-aligned in
 // two places, input in seconds), 3 mm:ss (seconds), 4 mm:ss.mmm
-// (milliseconds), 6 hh:mm:ss.mmm (milliseconds). Minutes in codes 3 and 4
-// are within the hour. A negative value (-1 is "not set") gives an empty text.
+// (milliseconds), 6 hh:mm:ss.mmm (milliseconds). Minutes in code 3 are
+// within the hour; code 4 counts all the minutes (74:25.080). A negative value (-1 is "not set") gives an empty text.
 std::string TimeToText(int64_t value, int code);
 
 // Parses by code: 1 hh:mm:ss and 3 mm:ss into seconds, 4 mm:ss.mmm (also
-// m:ss.mmm and :ss.mmm) and 5 hh:mm:ss[.mmm] into milliseconds. An empty
-// text, a group that is not a decimal number, hours above 24, minutes or
-// seconds above 59, or milliseconds above 999 give -1.
+// m:ss.mmm and :ss.mmm; any number of minutes) and 5 hh:mm:ss[.mmm] into
+// milliseconds. An empty text, a group that is not a decimal number, hours
+// above 24, minutes (but those of code 4) or seconds above 59, or
+// milliseconds above 999 give -1.
 int32_t TextToTime(std::string_view text, int code);
 
 // The twelve markers to code-4 texts and back. TextsToTimes first widens a

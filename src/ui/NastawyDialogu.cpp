@@ -318,7 +318,7 @@ void Miksy_(std::vector<PoleNastaw>& v) {
   v.push_back(Suwak("CzasStop", t, "", "Czas wyciszania ", 0, 10000, 10, Emisja(&EmisjaMix::CzasStop)));
   const std::string kaczka = "Kaczka wgraj ";
   v.push_back(
-      Suwak("KaczkaPoziomdB", t, kaczka, "Kaczka (dB)", 0, 90, 1, Wgrywanie(&UstawieniaWgrywania::KaczkaPoziomdB)));
+      Suwak("KaczkaPoziomdB", t, kaczka, "Kaczka (dB)", 0, 30, 1, Wgrywanie(&UstawieniaWgrywania::KaczkaPoziomdB)));
   v.push_back(
       Suwak("WgrajDJPoziomdB", t, kaczka, "DJ (dB)", 0, 90, 1, Wgrywanie(&UstawieniaWgrywania::WgrajDJPoziomdB)));
   v.push_back(Suwak("KaczkaWejscieMS", t, kaczka, "Atak (od 0 do 2000 ms)", 0, 2000, 10,
