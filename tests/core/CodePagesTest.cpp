@@ -60,6 +60,40 @@ TEST(CodePages, UnrepresentableAndMalformedBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToCp1250("\xFF" "a"), "?a");
 }
 
+TEST(CodePages, UnrepresentableCharactersTakeTheirPlainNeighbours) {
+  EXPECT_EQ(Utf8ToMazovia("Don’t Stop • Live Mix – “Ø” …"), "Don't Stop * Live Mix - \"O\" ...");
+  EXPECT_EQ(Utf8ToCp1250("Ørsted ß ‐"), "Orsted \xDF -");
+  EXPECT_EQ(Utf8ToCp1250("ř ő"), "\xF8 \xF5");  // held by code page 1250: kept
+}
+
+// What typed text becomes in a description, shown again: the file's code
+// page keeps what it holds; nothing turns into a Polish letter or "?".
+TEST(CodePages, TypedDescriptionTextsComeBackAsTyped) {
+  struct Case {
+    CodePage page;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {CodePage::Cp1250, "Don’t Stop • Live Mix", "Don't Stop * Live Mix"},
+      {CodePage::Mazovia, "Don’t Stop • Live Mix", "Don't Stop * Live Mix"},
+      {CodePage::Cp1250, "1 – smutny", "1 - smutny"},
+      {CodePage::Mazovia, "1 – smutny", "1 - smutny"},
+      {CodePage::Cp1250, "Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ", "Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ"},
+      {CodePage::Mazovia, "Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ", "Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ"},
+      {CodePage::Cp1250, "Café Überß ©", "Café Überß ©"},
+      {CodePage::Mazovia, "Café Überß ©", "Café Überß (c)"},
+      {CodePage::Cp1250, "„Ťž” † ¤", "„Tz” + ?"},
+      {CodePage::Mazovia, "a\tb ~", "a\tb ~"},
+  };
+  for (const auto& c : cases) {
+    const std::string stored = DescriptionFromUtf8(c.typed, c.page);
+    EXPECT_EQ(DescriptionToUtf8(stored, c.page), c.shown) << c.typed;
+    // A WAV file keeps the texts in 1250 with the letters mapped: what is
+    // stored survives being written and read again.
+    if (c.page == CodePage::Cp1250) EXPECT_EQ(Cp1250ToMazovia(MazoviaToCp1250(stored)), stored) << c.typed;
+  }
+}
+
 TEST(CodePages, UpperCaseOfPolishLetters) {
   EXPECT_EQ(Cp1250UpperText(T("łąka żółć źdźbło")), T("ŁĄKA ŻÓŁĆ ŹDŹBŁO"));
   EXPECT_TRUE(Cp1250EqualNoCase(T("Muzyka Ś"), T("MUZYKA ś")));

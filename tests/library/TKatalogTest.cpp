@@ -264,6 +264,34 @@ TEST_F(TKatalogFixture, ChoosingThroughTheOperatorPortIsModalAndRemembered) {
   EXPECT_EQ(f.Prog.Konfiguracja.Katalogi.Tryb, 3);  // the mode is kept on closing
 }
 
+// Opened again in the same mode, the catalog stands on the file chosen last
+// time there, not on "..".
+TEST_F(TKatalogFixture, ReopensOnTheFileChosenLastTime) {
+  Files("m", 3);
+  FileRequest r;
+  r.Folder = "C:\\M";
+  r.Mask = ".WAV:.MP2:.MP3";
+  QTimer::singleShot(0, [&] {
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(win.get(), &enter);
+  });
+  const auto chosen = win->WybierzZbior(r);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, "C:\\M\\F02.MP2");
+
+  FileRequest again;
+  again.Mask = ".WAV:.MP2:.MP3";
+  std::string at;
+  QTimer::singleShot(0, [&] {
+    at = win->Logika().Kursor() ? win->Logika().Kursor()->NazwaPelna() : "";
+    win->close();
+  });
+  EXPECT_FALSE(win->WybierzZbior(again).has_value());
+  EXPECT_EQ(at, "F02.MP2");
+}
+
 // The text pixels of grid columns [from, to) on page row k, inside the
 // cursor frame's edges.
 Prostokat RowArea(int k, float from, float to) {

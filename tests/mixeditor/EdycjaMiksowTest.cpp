@@ -106,6 +106,43 @@ TEST(EdycjaMiksow, MovingRecording2EarlierMovesEveryLaterItemAndGrowsTheMix) {
   EXPECT_EQ(l[5].Emi, Hms(10, 2, 47));
 }
 
+// The engine marks items emitted while the editor is open: applying the
+// editor's changes keeps those marks (also on an overlay rebuilt in place)
+// and changes only what the editor changed.
+TEST(EdycjaMiksow, ApplyingKeepsWhatTheEngineChangedMeanwhile) {
+  MixFixture f;
+  f.Set({Song("A", Hms(10, 0, 0), 60000), Song("B", Hms(10, 0, 57), 60000), Dj("D", Hms(10, 1, 40), 5000),
+         Song("C", Hms(10, 1, 54), 60000)});
+  f.L().Biezaca = 2;
+  ASSERT_EQ(f.E.Otworz(), "");
+  ASSERT_EQ(f.E.S[3].Indeks, 3);
+  ASSERT_TRUE(f.E.PrzesunNagranie2(-4000));
+  f.E.S[3].Kac = -1500;
+  // Meanwhile: A and B played out, D carries the mark of bit 7.
+  f.L()[1].Typ |= 0x40;
+  f.L()[2].Typ |= 0x40;
+  f.L()[3].Typ |= 0x80;
+  ASSERT_TRUE(f.E.Zastosuj());
+  f.E.DoPlaylisty();
+  const Playlista& l = f.L();
+  ASSERT_EQ(l.Liczba, 4);
+  EXPECT_EQ(l[1].Typ, kTypSND | 0x40);
+  EXPECT_EQ(l[2].Typ, kTypSND | 0x40);
+  EXPECT_EQ(l[2].Mix, 7000);  // the editor's change
+  EXPECT_EQ(l[3].Ide, "--------");
+  EXPECT_EQ(l[3].Typ, kTypDJ | 0x80);
+  EXPECT_EQ(l[3].Kac, -1500);
+  EXPECT_EQ(l[4].Ide, "C");
+  EXPECT_EQ(l[4].Emi, Hms(10, 1, 50));
+
+  // Applied once more without a change: the marks still stand.
+  f.L()[4].Typ |= 0x40;
+  ASSERT_TRUE(f.E.Zastosuj());
+  f.E.DoPlaylisty();
+  EXPECT_EQ(l[4].Typ, kTypSND | 0x40);
+  EXPECT_EQ(l[1].Typ, kTypSND | 0x40);
+}
+
 TEST(EdycjaMiksow, ATransitionAcrossMidnightStaysWithinTheDay) {
   MixFixture f;
   f.Set({Song("A", Hms(23, 58, 33), 60000), Song("B", Hms(23, 59, 30), 60000), Song("C", Hms(0, 0, 27), 60000),

@@ -292,5 +292,87 @@ TEST(EdytorMiksow, InsertingAnExistingLinkAndItsRefusals) {
   EXPECT_TRUE(std::filesystem::exists(f.Dir / "V.WAV"));
 }
 
+// Openings that record nothing leave one empty DJ file at most, also across
+// a restart; a link laid from an existing file enters with its title in the
+// playlist's code page; going to another transition copies links to the
+// network folder only after "Tak".
+TEST(EdytorMiksow, OpeningsShareOneEmptyFileAndLinksEnterConverted) {
+  test::PlaylistFixture f;
+  namespace fs = std::filesystem;
+  fs::create_directories(f.Dir / "siec");
+  UstawieniaWgrywania& w = f.Prog.Konfiguracja.Wgrywanie;
+  w.WgrajKatalogSiec = f.Logical("siec");
+  for (const char* name : {"A.WAV", "B.WAV", "C.WAV"})
+    ASSERT_TRUE(test::WriteWav16(f.Dir / name, 44100, 2, test::SineSamples(44100 * 20, 2, 44100, 440, 0.3)));
+  test::WriteBytes(f.Dir / "V.WAV", test::TestWav(4000, {{"ICMT", Utf8ToCp1250("Pożegnanie")}}));
+  PortAudioInput noInput{-1};
+  auto item = [&](const char* name, int32_t emi) {
+    PozycjaType p = test::Item(kTypSND, emi, 20000, name, 2000);
+    p.Adr = f.Logical(std::string(name) + ".WAV");
+    return p;
+  };
+  f.Set({item("A", Hms(10, 0, 0)), item("B", Hms(10, 0, 18)), item("C", Hms(10, 0, 36))});
+  VirtualBackend backend(f.Clock, 2);
+  Wyjscia wyjscia(f.Clock, backend);
+  wyjscia.CreateOutputs(f.Prog.Konfiguracja.Emisja);
+  const auto djFiles = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(f.Dir.Path()))
+      if (e.path().filename().string().rfind("DJ_", 0) == 0) ++n;
+    return n;
+  };
+  for (int i = 0; i < 3; ++i) {
+    f.L().Biezaca = 1;
+    EdytorMiksow e(f.Prog, wyjscia, noInput);
+    ASSERT_TRUE(e.Otworz());
+    EXPECT_EQ(e.Nagranie.Plik(), f.Logical("DJ_00001.WAV"));
+    e.Opusc();
+  }
+  EXPECT_EQ(djFiles(), 1);
+  f.Prog.PlikDJ.clear();  // as after a restart
+  {
+    f.L().Biezaca = 1;
+    EdytorMiksow e(f.Prog, wyjscia, noInput);
+    ASSERT_TRUE(e.Otworz());
+    EXPECT_EQ(e.Nagranie.Plik(), f.Logical("DJ_00001.WAV"));
+  }
+  EXPECT_EQ(djFiles(), 1);
+
+  f.L().Biezaca = 1;
+  EdytorMiksow e(f.Prog, wyjscia, noInput);
+  ASSERT_TRUE(e.Otworz());
+  EdycjaMiksow& m = e.Model;
+  f.Operator.Files.push_back(f.Logical("V.WAV"));
+  m.Pozycja = Hms(10, 0, 15);
+  e.WstawDJ();
+  ASSERT_TRUE(m.S[3].Jest);
+  EXPECT_EQ(m.S[3].Tytul, Utf8ToCp1250("Pożegnanie"));
+  m.S[3].DoKopii = true;  // as a link recorded here would be
+
+  // "MIX >", "Nie": neither the playlist nor the network folder changes.
+  f.Operator.Shown.clear();
+  f.Operator.Say(kKodNie);
+  e.NastepnyMix();
+  EXPECT_EQ(f.L().Liczba, 3);
+  EXPECT_FALSE(fs::exists(f.Dir / "siec" / "V.WAV"));
+  for (const std::string& shown : f.Operator.Shown) EXPECT_EQ(shown.find("skopiować"), std::string::npos) << shown;
+
+  // Back, laid again, "Tak": the link enters with its converted title.
+  e.PoprzedniMix();
+  f.Operator.Files.push_back(f.Logical("V.WAV"));
+  m.Pozycja = Hms(10, 0, 15);
+  e.WstawDJ();
+  ASSERT_TRUE(m.S[3].Jest);
+  m.S[3].DoKopii = true;
+  e.Akceptuj();
+  f.Clock.Advance(1500);
+  ASSERT_EQ(f.L().Liczba, 4);
+  const PozycjaType& d = f.L()[2];
+  EXPECT_EQ(d.Kod(), kTypDJ);
+  EXPECT_EQ(d.Tyt, Utf8ToCp1250("Pożegnanie"));
+  EXPECT_EQ(d.Utwor, Utf8ToCp1250("Pożegnanie"));
+  EXPECT_TRUE(fs::exists(f.Dir / "siec" / "V.WAV"));
+}
+
 }  // namespace
 }  // namespace pelorix

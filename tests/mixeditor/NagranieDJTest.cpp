@@ -77,8 +77,8 @@ TEST(NagranieDJ, NamesTakeTheFirstFreeNumberAndNeverAnExistingRecording) {
   EXPECT_EQ(NazwaPlikuDJ(f.Prog), "2612_100000");
   test::WriteBytes(f.Dir / "dj" / "2612_100000.WAV", std::string(2000, 'x'));
   EXPECT_EQ(NazwaPlikuDJ(f.Prog), "2612_100000A");
-  f.Prog.Konfiguracja.Wgrywanie.WgrajNazwaTyp = 1;  // characters 7-8 of "2026-12-13"
-  EXPECT_EQ(NazwaPlikuDJ(f.Prog), "2-100000");
+  f.Prog.Konfiguracja.Wgrywanie.WgrajNazwaTyp = 1;  // the day of the month, then the time
+  EXPECT_EQ(NazwaPlikuDJ(f.Prog), "13100000");
 }
 
 TEST(NagranieDJ, TenBlocksGiveTheWholeAudioWithItsRealLengthMaximised) {

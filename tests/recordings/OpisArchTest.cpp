@@ -111,5 +111,36 @@ TEST_F(OpisArchTest, WindowShowsTheLoadedChoices) {
   EXPECT_EQ(o.IKEY, "nowe");
 }
 
+// An empty validity stays empty, in the window too, until the operator
+// chooses a period; the catalog then still shows "Brak DATY ważności".
+TEST_F(OpisArchTest, AnEmptyValidityStaysEmptyUnlessChosen) {
+  test::QtApp();
+  const std::string path = Make("", "", "");
+  TDlgOpisArch w(Prog);
+  ASSERT_TRUE(w.Przygotuj(path));
+  for (OkresWaznosci o : {OkresWaznosci::Dzien, OkresWaznosci::Tydzien, OkresWaznosci::Miesiac,
+                          OkresWaznosci::BezOgraniczen})
+    EXPECT_FALSE(w.Okres(o)->isChecked());
+  w.KluczeTekst()->setText(QStringLiteral("nowe klucze"));
+  w.AkceptujButton()->click();
+  ASSERT_EQ(w.result(), QDialog::Accepted);
+  SygnalOpisType o = Read(path);
+  EXPECT_EQ(o.IKEY, "nowe klucze");
+  EXPECT_EQ(o.iobw, "");
+  EXPECT_EQ(o.idah, "");
+  EXPECT_EQ(o.iarh, "");
+
+  // Chosen, it is written; the window then shows it.
+  TDlgOpisArch again(Prog);
+  ASSERT_TRUE(again.Przygotuj(path));
+  again.Okres(OkresWaznosci::Dzien)->setChecked(true);
+  again.DoArchiwum()->setChecked(true);
+  again.AkceptujButton()->click();
+  o = Read(path);
+  EXPECT_EQ(o.iobw, "1");
+  EXPECT_EQ(o.idah, "1");
+  EXPECT_EQ(o.iarh, "");
+}
+
 }  // namespace
 }  // namespace pelorix

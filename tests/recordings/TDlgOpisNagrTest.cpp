@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
+#include "app/Commands.h"
 #include "audio/AudioFixtures.h"
 #include "audio/Outputs.h"
 #include "audio/VirtualDevice.h"
@@ -144,6 +146,116 @@ TEST_F(TDlgOpisNagrTest, MouseDragsAMarkerAndRightPressPreListens) {
   d.PlayButton()->click();
   EXPECT_FALSE(d.Logika().Odsluch());
   EXPECT_EQ(d.PlayButton()->text(), QStringLiteral("P L A Y"));
+}
+
+// Typed punctuation and Polish letters through the real controls, for a WAV
+// recording (tags in code page 1250) and an MP2 (a Mazovia side file): what
+// the file can hold comes back exactly, the rest as its plain neighbour,
+// never as a Polish letter.
+TEST_F(TDlgOpisNagrTest, TypedTextComesBackAsTypedInBothKindsOfFile) {
+  const std::string wav = Make();
+  const std::string mp2 = Put("B.MP2", Repeat(Mp2Frame(), 100));
+  for (const std::string& path : {wav, mp2}) {
+    SCOPED_TRACE(path);
+    TDlgOpisNagr d(Prog, &wyjscia);
+    d.Przygotuj(Record(path), true);
+    auto* utwor = qobject_cast<QLineEdit*>(d.Kontrolka(kUtworEdit));
+    utwor->setText(QStringLiteral("Don’t Stop • Live Mix – Żółw"));
+    Q_EMIT utwor->textEdited(utwor->text());
+    auto* wyk = qobject_cast<QLineEdit*>(d.Kontrolka(kWykonawcaEdit));
+    wyk->setText(QStringLiteral("Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ Café"));
+    Q_EMIT wyk->textEdited(wyk->text());
+    auto* nastroj = qobject_cast<QComboBox*>(d.Kontrolka(kNastrojComboBox));
+    nastroj->setCurrentIndex(0);  // "1 – smutny", with an en dash
+    ASSERT_EQ(nastroj->currentText(), QStringLiteral("1 – smutny"));
+    d.AkceptujButton()->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+
+    TDlgOpisNagr again(Prog, &wyjscia);
+    again.Przygotuj(Record(path), true);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(again.Kontrolka(kUtworEdit))->text(),
+              QStringLiteral("Don't Stop * Live Mix - Żółw"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(again.Kontrolka(kWykonawcaEdit))->text(),
+              QStringLiteral("Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ Café"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(again.Kontrolka(kNastrojComboBox))->currentText(),
+              QStringLiteral("1 - smutny"));
+    std::ostringstream out, err;
+    const std::string file = (Dir / (path == wav ? "A.WAV" : "B.MP2")).string();
+    ASSERT_EQ(DescribeCommand({file}, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("\nTyt=Don't Stop * Live Mix - Żółw\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\nWyk=Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ Café\n"), std::string::npos);
+    EXPECT_NE(out.str().find("\nNas=1 - smutny\n"), std::string::npos);
+  }
+  // In the WAV file itself the texts are code page 1250.
+  EXPECT_NE(ReadBytes(Dir / "A.WAV").find(Utf8ToCp1250("Don't Stop * Live Mix - Żółw")), std::string::npos);
+}
+
+// "Czyść" on "Opisy" empties the tab's controls only: the archive marks, the
+// validity, the creation date and the other hidden fields are written back.
+TEST_F(TDlgOpisNagrTest, ClearingOpisyKeepsTheHiddenFields) {
+  const std::string path = Make();
+  {
+    SygnalType s = Record(path);
+    ReadDescription(Prog, s, true);
+    SygnalOpisType& o = Prog.SygnalOpis;
+    o.Wyk = "Wykonawca";
+    o.iobw = "30";
+    o.idah = "1";
+    o.iarh = "0";
+    o.ICRD = "2004-03-01";
+    o.IKEY = "klucze";
+    o.iprg = "Audycja";
+    o.IENG = "OPERATOR";
+    WriteDescription(Prog, s);
+    ASSERT_EQ(Prog.LastIoResult, 0);
+  }
+  TDlgOpisNagr d(Prog, &wyjscia);
+  d.Przygotuj(Record(path), true);
+  d.Zakladki()->setCurrentIndex(0);
+  d.CzyscButton()->click();
+  EXPECT_EQ(qobject_cast<QLineEdit*>(d.Kontrolka(kUtworEdit))->text(), QString());
+  EXPECT_EQ(qobject_cast<QComboBox*>(d.Kontrolka(kKategoriaComboBox))->currentText(), QString());
+  d.AkceptujButton()->click();
+  ASSERT_EQ(d.result(), QDialog::Accepted);
+
+  SygnalType s = Record(path);
+  ReadDescription(Prog, s, true);
+  const SygnalOpisType& o = Prog.SygnalOpis;
+  EXPECT_EQ(o.Wyk, "");
+  EXPECT_EQ(o.Ktg, "");
+  EXPECT_EQ(o.iobw, "30");
+  EXPECT_EQ(o.idah, "1");
+  EXPECT_EQ(o.iarh, "0");
+  EXPECT_EQ(o.ICRD, "2004-03-01");
+  EXPECT_EQ(o.IKEY, "klucze");
+  EXPECT_EQ(o.iprg, "Audycja");
+  EXPECT_EQ(o.IENG, "OPERATOR");
+}
+
+// Every control of "Opisy" lies whole inside the tab, none over another,
+// the recording's time among them.
+TEST_F(TDlgOpisNagrTest, OpisyControlsDoNotOverlap) {
+  const std::string path = Make();
+  TDlgOpisNagr d(Prog, &wyjscia);
+  d.Przygotuj(Record(path), true);
+  d.Zakladki()->setCurrentIndex(0);
+  d.show();
+  QWidget* page = d.Zakladki()->widget(0);
+  std::vector<QWidget*> controls;
+  for (QWidget* w : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (w->isVisibleTo(page)) controls.push_back(w);
+  ASSERT_GE(controls.size(), 24u * 2 + 8u * 2 + 1u);  // controls with labels, facts with labels, the button
+  auto* czas = d.findChild<QLineEdit*>(QStringLiteral("CzasEdit"));
+  ASSERT_NE(czas, nullptr);
+  EXPECT_TRUE(czas->isVisibleTo(page));
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const QRect a = controls[i]->geometry();
+    EXPECT_TRUE(page->rect().contains(a)) << controls[i]->objectName().toStdString() << " leaves the tab";
+    for (size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(a.intersects(controls[j]->geometry()))
+          << controls[i]->objectName().toStdString() << " / " << controls[j]->objectName().toStdString();
+  }
+  d.hide();
 }
 
 }  // namespace
