@@ -8,6 +8,7 @@
 #include "core/CodePages.h"
 #include "core/ConfigStore.h"
 #include "core/ErrorTexts.h"
+#include "core/KodowanieOpisow.h"
 #include "core/Identity.h"
 #include "core/Paths.h"
 #include "core/Text.h"
@@ -41,9 +42,10 @@ void Print(std::ostream& out, const Program& p, const SygnalType& s) {
       << "Bitrate=" << s.Bitrate << '\n';
   for (const auto& z : ZnacznikiCzasu()) out << z.Nazwa << '=' << s.*(z.Czas) << '\n';
   out << "Czas=" << RecordingDuration(s) << '\n' << "LastIoResult=" << p.LastIoResult << '\n';
+  const CodePage strona = StronaOpisu(JestMpeg(s.Rodzaj));
   for (const auto& pole : PolaOpisu()) {
     const std::string& text = p.SygnalOpis.*(pole.Tekst);
-    if (!text.empty()) out << pole.Nazwa << '=' << DescriptionToUtf8(text, StronaOpisu(s.Rodzaj)) << '\n';
+    if (!text.empty()) out << pole.Nazwa << '=' << DescriptionToUtf8(text, strona) << '\n';
   }
 }
 
@@ -132,8 +134,10 @@ int DescribeCommand(const std::vector<std::string>& args, std::ostream& out, std
         const bool stored = JestMpeg(s.Rodzaj) ? *set.Pole->Klucz != 0 : *set.Pole->Tag != 0;
         if (!stored)
           err << "pelorix describe: " << set.Pole->Nazwa << " is not kept in the description of " << file << '\n';
+        // Typed text in the code page of the file that keeps it.
+        const CodePage strona = StronaOpisu(JestMpeg(s.Rodzaj));
         p.SygnalOpis.*(set.Pole->Tekst) =
-            set.Marker ? set.Text : DescriptionFromUtf8(set.Text, StronaOpisu(s.Rodzaj)).substr(0, set.Pole->Max);
+            set.Marker ? set.Text : DescriptionFromUtf8(set.Text, strona).substr(0, set.Pole->Max);
         if (set.Marker) s.*(set.Marker) = set.Time;
       }
       WriteDescription(p, s);

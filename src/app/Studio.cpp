@@ -200,7 +200,10 @@ void Studio::OtworzEdytorMiksow() {
   std::unique_ptr<InputDriver> wejscie = WejscieDJ ? WejscieDJ() : nullptr;
   if (!wejscie) wejscie = std::make_unique<PortAudioInput>(-1);
   TEdycjaMiksow okno(program_, engine_->Wyjscia_(), *wejscie, pelo_.get());
+  // The empty DJ file of the last opening is taken again.
+  okno.Edytor().Nagranie.Pamietaj(plikDJ_);
   okno.Pokaz();
+  plikDJ_ = okno.Edytor().Nagranie.Plik();
 }
 
 bool Studio::Pokaz() {

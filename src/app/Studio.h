@@ -84,6 +84,9 @@ class Studio {
   std::unique_ptr<KartaSingli> karta_;
   std::unique_ptr<ListaSynchroniczna> tlista_;
   std::unique_ptr<TPaneleSingli> panele_;
+  // The DJ file the mix editor's next recording fills, kept between its
+  // openings.
+  std::string plikDJ_;
   bool ended_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/CodePageTables.h"
+#include "core/KodowanieOpisow.h"
 
 namespace pelorix {
 namespace {
@@ -193,6 +194,23 @@ std::string FromUtf8(std::string_view utf8, CodePage page) {
       continue;
     }
     const auto it = reverse.find(cp);
+    out += it != reverse.end() ? it->second : '?';
+  }
+  return out;
+}
+
+static std::string FromUtf8WithNeighbours(std::string_view utf8, CodePage page) {
+  const auto& reverse = Reverse(page).map;
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const char32_t cp = NextCodePoint(utf8, i);
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    const auto it = reverse.find(cp);
     if (it != reverse.end())
       out += it->second;
     else
@@ -202,7 +220,7 @@ std::string FromUtf8(std::string_view utf8, CodePage page) {
 }
 
 std::string DescriptionFromUtf8(std::string_view utf8, CodePage filePage) {
-  if (filePage != CodePage::Cp1250) return FromUtf8(utf8, filePage);
+  if (filePage != CodePage::Cp1250) return FromUtf8WithNeighbours(utf8, filePage);
   // Code page 1250 with the 18 letters moved to their Mazovia bytes: a
   // character whose 1250 byte is one of those Mazovia bytes would come back
   // as a Polish letter, so it takes its plain neighbour instead.

@@ -13,18 +13,8 @@ enum class CodePage { Cp1250, Mazovia, Cp852 };
 std::string ToUtf8(std::string_view bytes, CodePage page);
 // The same appended to out.
 void AppendAsUtf8(std::string_view bytes, CodePage page, std::string& out);
-// A character the code page cannot hold becomes its plain ASCII neighbour
-// (’ ', • *, – -, … ..., é e); one without any, and a malformed UTF-8 byte,
-// becomes '?'.
+// Characters the code page cannot hold become '?'. Malformed UTF-8 bytes too.
 std::string FromUtf8(std::string_view utf8, CodePage page);
-
-// Description texts are Mazovia bytes in memory. A WAV file keeps them in
-// code page 1250 with the 18 Polish letters mapped byte for byte (filePage
-// Cp1250), a side file in Mazovia itself (filePage Mazovia). From UTF-8:
-// every character the file's code page holds is kept so that it comes back
-// as itself, any other becomes its plain neighbour as above.
-std::string DescriptionFromUtf8(std::string_view utf8, CodePage filePage);
-std::string DescriptionToUtf8(std::string_view bytes, CodePage filePage);
 
 inline std::string Cp1250ToUtf8(std::string_view s) { return ToUtf8(s, CodePage::Cp1250); }
 inline void AppendCp1250AsUtf8(std::string_view s, std::string& out) { AppendAsUtf8(s, CodePage::Cp1250, out); }

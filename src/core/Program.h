@@ -75,9 +75,6 @@ class Program {
 
   // The playlist table, its working item and the four players.
   Playlista Lista;
-  // The DJ file the next recording of the mix editor fills (kept between
-  // openings of the editor).
-  std::string PlikDJ;
 
   // The recording database (BAZA.BAZ) in memory.
   BazaNagran Baza;

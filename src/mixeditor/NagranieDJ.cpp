@@ -89,12 +89,7 @@ bool NagranieDJ::PustyPlikDJ(const std::string& plik) {
 bool NagranieDJ::NastepnyPlik() {
   // The empty file of an earlier opening of the editor is taken again, so
   // openings that record nothing leave nothing new behind.
-  for (const std::string& kandydat : {plik_, p_.PlikDJ}) {
-    if (PustyPlikDJ(kandydat)) {
-      plik_ = p_.PlikDJ = kandydat;
-      return true;
-    }
-  }
+  if (PustyPlikDJ(plik_)) return true;
   const std::string nazwa = NazwaPlikuDJ(p_);
   // After a restart: the empty file just before the first free number.
   const std::string poczatek = "DJ_" + std::to_string(p_.Konfiguracja.Nastawy.Numer % 10);
@@ -104,13 +99,11 @@ bool NagranieDJ::NastepnyPlik() {
     std::snprintf(num, sizeof num, "%04d", n - 1);
     const std::string poprzedni = SciezkaDJ(p_, poczatek + num);
     if (n > 1 && PustyPlikDJ(poprzedni)) {
-      plik_ = p_.PlikDJ = poprzedni;
+      plik_ = poprzedni;
       return true;
     }
   }
-  const bool ok = Utworz(SciezkaDJ(p_, nazwa));
-  if (ok) p_.PlikDJ = plik_;
-  return ok;
+  return Utworz(SciezkaDJ(p_, nazwa));
 }
 
 bool NagranieDJ::Utworz(const std::string& plik) {

@@ -23,12 +23,14 @@ class NagranieDJ {
   explicit NagranieDJ(Program& p) : p_(p) {}
 
   // Chooses the current DJ file and creates it empty (a 44-byte WAV file
-  // with a data length of 0). The current file, or the one an earlier
-  // opening of the editor left (also, after a restart, the empty file just
-  // before the first free number), is kept while it is still an empty DJ
-  // file in the local DJ folder. False (with the error shown) when it cannot
-  // be created.
+  // with a data length of 0). The current file (Pamietaj: the one an
+  // earlier opening of the editor left) is kept while it is still an empty
+  // DJ file in the local DJ folder; so is, with running numbers, the empty
+  // file just before the first free number (left before a restart). False
+  // (with the error shown) when it cannot be created.
   bool NastepnyPlik();
+  // The current DJ file of an earlier opening of the editor.
+  void Pamietaj(const std::string& plik) { plik_ = plik; }
   // Makes this file (a logical path) the current DJ file, created empty.
   bool Utworz(const std::string& plik);
   const std::string& Plik() const { return plik_; }

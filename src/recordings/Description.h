@@ -8,8 +8,6 @@
 #include <span>
 #include <string>
 
-#include "core/CodePages.h"
-
 namespace pelorix {
 
 // Kinds of recording file (SygnalType::Rodzaj).
@@ -22,10 +20,6 @@ enum RodzajNagrania : uint8_t {
 
 // Kinds 21 to 24 and 31 count as MPEG where playing time is computed.
 inline bool JestMpeg(uint8_t rodzaj) { return (rodzaj >= 21 && rodzaj <= 24) || rodzaj == 31; }
-
-// The code page of the file that keeps a recording's description texts:
-// Mazovia in the side file of an MPEG recording, 1250 in WAV tags.
-inline CodePage StronaOpisu(uint8_t rodzaj) { return JestMpeg(rodzaj) ? CodePage::Mazovia : CodePage::Cp1250; }
 
 // LastIoResult of a header that cannot be read ("Nieprawidłowy format zbioru").
 constexpr uint16_t kBladFormatu = 215;

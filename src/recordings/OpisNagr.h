@@ -15,6 +15,7 @@
 
 #include "audio/DSMixer.h"
 #include "core/ClockPort.h"
+#include "core/KodowanieOpisow.h"
 #include "recordings/Description.h"
 #include "recordings/Przeglad.h"
 #include "recordings/WidokFali.h"
@@ -181,7 +182,7 @@ class OpisNagr {
   const SygnalType& WorkRecord() const { return work_; }
   // The code page of the file that keeps the texts (typed text is converted
   // for it).
-  CodePage StronaKodowa() const { return StronaOpisu(work_.Rodzaj); }
+  CodePage StronaKodowa() const { return StronaOpisu(JestMpeg(work_.Rodzaj)); }
   const std::string& FilePath() const { return path_; }
 
   // Told after every change the window must draw (a timer tick, an

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
 
 #include "audio/AudioFileReader.h"
 #include "core/ClockPort.h"
@@ -15,16 +17,49 @@ namespace pelorix {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The .OBW files of one folder by their upper-case names, listed once and
+// again only when the folder's time of change moves (a file added, removed
+// or renamed), so that opening many recordings of a folder lists it once.
+struct ObwFolderu {
+  fs::file_time_type Zmiana;
+  std::unordered_map<std::string, fs::path> Pliki;
+};
+
+std::optional<fs::path> ObwWFolderze(const fs::path& folder, const std::string& upperName) {
+  static std::mutex mutex;
+  static std::unordered_map<std::string, ObwFolderu> foldery;
+  std::error_code ec;
+  const fs::file_time_type zmiana = fs::last_write_time(folder, ec);
+  if (ec) return std::nullopt;
+  std::lock_guard lock(mutex);
+  auto it = foldery.find(folder.string());
+  if (it == foldery.end() || it->second.Zmiana != zmiana) {
+    if (foldery.size() >= 256) foldery.clear();
+    ObwFolderu lista{zmiana, {}};
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+      std::string name = UpperAscii(e.path().filename().string());
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".OBW") == 0)
+        lista.Pliki.emplace(std::move(name), e.path());
+    }
+    it = foldery.insert_or_assign(folder.string(), std::move(lista)).first;
+  }
+  const auto found = it->second.Pliki.find(upperName);
+  if (found == it->second.Pliki.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace
+
 std::optional<fs::path> PlikObw(const fs::path& recording) {
   fs::path exact = recording;
   exact.replace_extension(".OBW");
   std::error_code ec;
   if (fs::is_regular_file(exact, ec)) return exact;
   // Station folders copied from Windows hold names in any letter case.
-  const std::string stem = UpperAscii(recording.stem().string()) + ".OBW";
-  for (const auto& e : fs::directory_iterator(recording.parent_path(), ec)) {
-    if (UpperAscii(e.path().filename().string()) == stem && e.is_regular_file(ec)) return e.path();
-  }
+  const auto found = ObwWFolderze(recording.parent_path(), UpperAscii(recording.stem().string()) + ".OBW");
+  if (found && fs::is_regular_file(*found, ec)) return found;
   return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "core/CodePages.h"
+#include "core/KodowanieOpisow.h"
 
 namespace pelorix {
 

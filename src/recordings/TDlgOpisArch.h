@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <string>
 
-#include "core/CodePages.h"
+#include "core/KodowanieOpisow.h"
 #include "recordings/OpisArch.h"
 
 class QCheckBox;

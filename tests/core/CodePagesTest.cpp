@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CodePages.h"
+#include "core/KodowanieOpisow.h"
 
 namespace pelorix {
 namespace {
@@ -61,9 +62,9 @@ TEST(CodePages, UnrepresentableAndMalformedBecomeQuestionMarks) {
 }
 
 TEST(CodePages, UnrepresentableCharactersTakeTheirPlainNeighbours) {
-  EXPECT_EQ(Utf8ToMazovia("Don’t Stop • Live Mix – “Ø” …"), "Don't Stop * Live Mix - \"O\" ...");
-  EXPECT_EQ(Utf8ToCp1250("Ørsted ß ‐"), "Orsted \xDF -");
-  EXPECT_EQ(Utf8ToCp1250("ř ő"), "\xF8 \xF5");  // held by code page 1250: kept
+  EXPECT_EQ(DescriptionFromUtf8("Don’t Stop • Live Mix – “Ø” … 漢", CodePage::Mazovia),
+            "Don't Stop * Live Mix - \"O\" ... ?");
+  EXPECT_EQ(DescriptionFromUtf8("Ørsted ß ‐ ř ő", CodePage::Cp1250), "Orsted \xDF - \xF8 \xF5");
 }
 
 // What typed text becomes in a description, shown again: the file's code

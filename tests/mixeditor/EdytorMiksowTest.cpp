@@ -315,12 +315,17 @@ TEST(EdytorMiksow, OpeningsShareOneEmptyFileAndLinksEnterConverted) {
   VirtualBackend backend(f.Clock, 2);
   Wyjscia wyjscia(f.Clock, backend);
   wyjscia.CreateOutputs(f.Prog.Konfiguracja.Emisja);
+  // The DJ files: every WAV file of the folder but the four recordings.
   const auto djFiles = [&] {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(f.Dir.Path()))
-      if (e.path().filename().string().rfind("DJ_", 0) == 0) ++n;
+    for (const auto& e : fs::directory_iterator(f.Dir.Path())) {
+      const std::string name = e.path().filename().string();
+      if (name.size() > 5 && name.ends_with(".WAV")) ++n;
+    }
     return n;
   };
+  // Running numbers: each opening (as after a restart, knowing nothing of
+  // the last) finds the empty file again.
   for (int i = 0; i < 3; ++i) {
     f.L().Biezaca = 1;
     EdytorMiksow e(f.Prog, wyjscia, noInput);
@@ -329,14 +334,20 @@ TEST(EdytorMiksow, OpeningsShareOneEmptyFileAndLinksEnterConverted) {
     e.Opusc();
   }
   EXPECT_EQ(djFiles(), 1);
-  f.Prog.PlikDJ.clear();  // as after a restart
-  {
+  // Names of the time of day: the program hands each opening the last one's file.
+  w.WgrajNazwaTyp = 2;
+  f.L().Nazwa = "PL261213";
+  std::string ostatni;
+  for (int i = 0; i < 3; ++i) {
     f.L().Biezaca = 1;
     EdytorMiksow e(f.Prog, wyjscia, noInput);
+    e.Nagranie.Pamietaj(ostatni);
     ASSERT_TRUE(e.Otworz());
-    EXPECT_EQ(e.Nagranie.Plik(), f.Logical("DJ_00001.WAV"));
+    ostatni = e.Nagranie.Plik();
+    f.Clock.Advance(61000);
   }
-  EXPECT_EQ(djFiles(), 1);
+  EXPECT_EQ(djFiles(), 2);
+  w.WgrajNazwaTyp = 0;
 
   f.L().Biezaca = 1;
   EdytorMiksow e(f.Prog, wyjscia, noInput);

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 
 #include "audio/AudioFixtures.h"
 #include "audio/InputDriver.h"
@@ -100,6 +101,22 @@ TEST(TEdycjaMiksow, KeysAndDragsKeepTheirBounds) {
   // A click on the background moves the play position there.
   f.W->Nacisnij(5, 2, Qt::LeftButton);
   EXPECT_EQ(m.Pozycja, m.CzasPiksela(5));
+}
+
+// Arming a slot for a recording shows its duck, the configured one, on the
+// "Kaczka" bar.
+TEST(TEdycjaMiksow, ArmingSetsTheDuckBar) {
+  WindowFixture f;
+  f.Prog.Konfiguracja.Wgrywanie.KaczkaPoziomdB = 18;
+  ASSERT_TRUE(f.W->Otworz());
+  auto* bar = f.W->findChild<QSlider*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->maximum(), 30);
+  EXPECT_EQ(bar->value(), 0);
+  f.W->Przycisk(QStringLiteral("Wgraj DJ"))->click();
+  ASSERT_TRUE(f.W->Edytor().Uzbrojony);
+  EXPECT_EQ(bar->value(), 18);
+  f.W->Edytor().Stop();
 }
 
 // "MIX >" and "< MIX" (and a double click on recording 2) go from one
