@@ -182,24 +182,9 @@ std::string ToUtf8(std::string_view bytes, CodePage page) {
   return out;
 }
 
-std::string FromUtf8(std::string_view utf8, CodePage page) {
-  const auto& reverse = Reverse(page).map;
-  std::string out;
-  out.reserve(utf8.size());
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const char32_t cp = NextCodePoint(utf8, i);
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    const auto it = reverse.find(cp);
-    out += it != reverse.end() ? it->second : '?';
-  }
-  return out;
-}
-
-static std::string FromUtf8WithNeighbours(std::string_view utf8, CodePage page) {
+// UTF-8 into the code page; a character it cannot hold becomes '?', or
+// with `sasiedzi` its plain neighbour.
+static std::string Zakoduj(std::string_view utf8, CodePage page, bool sasiedzi) {
   const auto& reverse = Reverse(page).map;
   std::string out;
   out.reserve(utf8.size());
@@ -213,14 +198,18 @@ static std::string FromUtf8WithNeighbours(std::string_view utf8, CodePage page) 
     const auto it = reverse.find(cp);
     if (it != reverse.end())
       out += it->second;
-    else
+    else if (sasiedzi)
       DopiszSasiada(cp, out);
+    else
+      out += '?';
   }
   return out;
 }
 
+std::string FromUtf8(std::string_view utf8, CodePage page) { return Zakoduj(utf8, page, false); }
+
 std::string DescriptionFromUtf8(std::string_view utf8, CodePage filePage) {
-  if (filePage != CodePage::Cp1250) return FromUtf8WithNeighbours(utf8, filePage);
+  if (filePage != CodePage::Cp1250) return Zakoduj(utf8, filePage, true);
   // Code page 1250 with the 18 letters moved to their Mazovia bytes: a
   // character whose 1250 byte is one of those Mazovia bytes would come back
   // as a Polish letter, so it takes its plain neighbour instead.

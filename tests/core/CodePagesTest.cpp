@@ -91,7 +91,9 @@ TEST(CodePages, TypedDescriptionTextsComeBackAsTyped) {
     EXPECT_EQ(DescriptionToUtf8(stored, c.page), c.shown) << c.typed;
     // A WAV file keeps the texts in 1250 with the letters mapped: what is
     // stored survives being written and read again.
-    if (c.page == CodePage::Cp1250) EXPECT_EQ(Cp1250ToMazovia(MazoviaToCp1250(stored)), stored) << c.typed;
+    if (c.page == CodePage::Cp1250) {
+      EXPECT_EQ(Cp1250ToMazovia(MazoviaToCp1250(stored)), stored) << c.typed;
+    }
   }
 }
 

@@ -178,15 +178,18 @@ TEST_F(TDlgOpisNagrTest, TypedTextComesBackAsTypedInBothKindsOfFile) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(again.Kontrolka(kWykonawcaEdit))->text(),
               QStringLiteral("Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ Café"));
     // The mood is kept by side files only (WAV tags have none for it).
-    if (path == mp2)
+    if (path == mp2) {
       EXPECT_EQ(qobject_cast<QComboBox*>(again.Kontrolka(kNastrojComboBox))->currentText(),
                 QStringLiteral("1 - smutny"));
+    }
     std::ostringstream out, err;
     const std::string file = (Dir / (path == wav ? "A.WAV" : "B.MP2")).string();
     ASSERT_EQ(DescribeCommand({file}, out, err), 0) << err.str();
     EXPECT_NE(out.str().find("\nTyt=Don't Stop * Live Mix - Żółw\n"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("\nWyk=Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ Café\n"), std::string::npos);
-    if (path == mp2) EXPECT_NE(out.str().find("\nNas=1 - smutny\n"), std::string::npos);
+    if (path == mp2) {
+      EXPECT_NE(out.str().find("\nNas=1 - smutny\n"), std::string::npos);
+    }
   }
   // In the WAV file itself the texts are code page 1250.
   EXPECT_NE(ReadBytes(Dir / "A.WAV").find(Utf8ToCp1250("Don't Stop * Live Mix - Żółw")), std::string::npos);
