@@ -68,7 +68,9 @@ TEST(CodePages, UnrepresentableCharactersTakeTheirPlainNeighbours) {
 }
 
 // What typed text becomes in a description, shown again: the file's code
-// page keeps what it holds; nothing turns into a Polish letter or "?".
+// page keeps what it holds; nothing turns into a Polish letter or "?". In a
+// WAV file ’ and • would share their bytes with Mazovia letters, so they
+// take their neighbours.
 TEST(CodePages, TypedDescriptionTextsComeBackAsTyped) {
   struct Case {
     CodePage page;
@@ -77,7 +79,7 @@ TEST(CodePages, TypedDescriptionTextsComeBackAsTyped) {
   } cases[] = {
       {CodePage::Cp1250, "Don’t Stop • Live Mix", "Don't Stop * Live Mix"},
       {CodePage::Mazovia, "Don’t Stop • Live Mix", "Don't Stop * Live Mix"},
-      {CodePage::Cp1250, "1 – smutny", "1 - smutny"},
+      {CodePage::Cp1250, "1 – smutny", "1 – smutny"},  // 1250 holds the dash, away from any letter
       {CodePage::Mazovia, "1 – smutny", "1 - smutny"},
       {CodePage::Cp1250, "Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ", "Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ"},
       {CodePage::Mazovia, "Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ", "Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ"},

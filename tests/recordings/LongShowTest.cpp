@@ -69,7 +69,7 @@ TEST_F(LongShowTest, DescribeSetsAndReadsMarkersPastTheHour) {
   EXPECT_NE(set.find("\nNwK=74:25.080\n"), std::string::npos);
   EXPECT_NE(set.find("\nFOu=70:00.500\n"), std::string::npos);
   EXPECT_NE(set.find("\nNwP=00:01.000\n"), std::string::npos);  // a short time keeps its exact text
-  EXPECT_NE(ReadBytes(Dir / "SHOW.DAT").find("NWK=74:25.080"), std::string::npos);
+  EXPECT_NE(ReadBytes(Dir / "SHOW.DAT").find("NwK=74:25.080\r\n"), std::string::npos);
 
   const SygnalType s = Read();
   EXPECT_EQ(s.NwK, kKoniec);

@@ -173,8 +173,10 @@ TEST_F(TDlgOpisNagrTest, TypedTextComesBackAsTypedInBothKindsOfFile) {
 
     TDlgOpisNagr again(Prog, &wyjscia);
     again.Przygotuj(Record(path), true);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(again.Kontrolka(kUtworEdit))->text(),
-              QStringLiteral("Don't Stop * Live Mix - Żółw"));
+    // Code page 1250 holds the en dash (away from the letters), Mazovia
+    // does not.
+    const std::string tytul = path == wav ? "Don't Stop * Live Mix – Żółw" : "Don't Stop * Live Mix - Żółw";
+    EXPECT_EQ(qobject_cast<QLineEdit*>(again.Kontrolka(kUtworEdit))->text().toStdString(), tytul);
     EXPECT_EQ(qobject_cast<QLineEdit*>(again.Kontrolka(kWykonawcaEdit))->text(),
               QStringLiteral("Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ Café"));
     // The mood is kept by side files only (WAV tags have none for it).
@@ -185,14 +187,14 @@ TEST_F(TDlgOpisNagrTest, TypedTextComesBackAsTypedInBothKindsOfFile) {
     std::ostringstream out, err;
     const std::string file = (Dir / (path == wav ? "A.WAV" : "B.MP2")).string();
     ASSERT_EQ(DescribeCommand({file}, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("\nTyt=Don't Stop * Live Mix - Żółw\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\nTyt=" + tytul + "\n"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("\nWyk=Zażółć gęślą jaźń ĄĆĘŁŃÓŚŹŻ Café\n"), std::string::npos);
     if (path == mp2) {
       EXPECT_NE(out.str().find("\nNas=1 - smutny\n"), std::string::npos);
     }
   }
   // In the WAV file itself the texts are code page 1250.
-  EXPECT_NE(ReadBytes(Dir / "A.WAV").find(Utf8ToCp1250("Don't Stop * Live Mix - Żółw")), std::string::npos);
+  EXPECT_NE(ReadBytes(Dir / "A.WAV").find(Utf8ToCp1250("Don't Stop * Live Mix – Żółw")), std::string::npos);
 }
 
 // "Czyść" on "Opisy" empties the tab's controls only: the archive marks, the

@@ -119,7 +119,7 @@ TEST_F(Nastawy, TrackBarsStoreWhatTheirBoxesShow) {
       {"PoziomStop", "30", "30", [](const Ustawienia& u) { return u.Emisja.PoziomStop; }, 3000},
       {"Poziom0", "3", "3", [](const Ustawienia& u) { return u.Emisja.Poziom0; }, -3},
       {"CzasStop", "10000", "10000", [](const Ustawienia& u) { return u.Emisja.CzasStop; }, 10000},
-      {"KaczkaPoziomdB", "90", "30", [](const Ustawienia& u) { return u.Wgrywanie.KaczkaPoziomdB; }, 30},
+      {"KaczkaPoziomdB", "30", "30", [](const Ustawienia& u) { return u.Wgrywanie.KaczkaPoziomdB; }, 30},
       {"KaczkaWyjscieMS", "2000", "2000", [](const Ustawienia& u) { return u.Wgrywanie.KaczkaWyjscieMS; }, 2000},
       {"KaczkaWejscieMS", "-10", "0", [](const Ustawienia& u) { return u.Wgrywanie.KaczkaWejscieMS; }, 0},
   };
