@@ -1,7 +1,5 @@
 #include "recordings/Glosnosc.h"
 
-#include <ebur128.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <stdexcept>
 
 #include "audio/AudioFileReader.h"
+#include "recordings/MiernikR128.h"
 
 namespace pelorix {
 namespace {
@@ -52,19 +51,6 @@ const Filtr& FiltrInterpolacji() {
   static const Filtr f;
   return f;
 }
-
-struct Meter {
-  ebur128_state* st = nullptr;
-  Meter(unsigned channels, unsigned long rate) {
-    st = ebur128_init(channels, rate, EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_HISTOGRAM);
-    if (!st) throw std::runtime_error("loudness meter could not start");
-    // A mono recording airs on both sides of the output.
-    if (channels == 1) ebur128_set_channel(st, 0, EBUR128_DUAL_MONO);
-  }
-  ~Meter() { ebur128_destroy(&st); }
-  Meter(const Meter&) = delete;
-  Meter& operator=(const Meter&) = delete;
-};
 
 double Decybele(double linear) {
   return linear > 0.0 ? 20.0 * std::log10(linear) : -std::numeric_limits<double>::infinity();
@@ -125,7 +111,7 @@ Glosnosc ZmierzGlosnosc(const std::string& path, const std::atomic<bool>* przerw
   const WaveFormat& f = reader.Format();
   const int channels = std::max<int>(f.Channels, 1);
   if (f.SamplesPerSec == 0 || f.BlockAlign == 0) throw std::runtime_error("recording without a sound format");
-  Meter meter(static_cast<unsigned>(channels), f.SamplesPerSec);
+  MiernikR128 miernik(channels, static_cast<int>(f.SamplesPerSec));
   SzczytRzeczywisty szczyt(channels);
   const bool osmiobitowy = f.BitsPerSample == 8;
   // About a third of a second a block.
@@ -145,18 +131,14 @@ Glosnosc ZmierzGlosnosc(const std::string& path, const std::atomic<bool>* przerw
     } else {
       std::copy_n(reinterpret_cast<const int16_t*>(surowe.data()), n, probki.begin());
     }
-    if (ebur128_add_frames_short(meter.st, probki.data(), ramek) != EBUR128_SUCCESS)
-      throw std::runtime_error("loudness meter failed");
+    miernik.Dodaj(probki.data(), ramek);
     zmienne.resize(n);
     for (size_t i = 0; i < n; ++i) zmienne[i] = probki[i] * (1.0f / 32768.0f);
     szczyt.Dodaj(zmienne.data(), ramek);
   }
   Glosnosc g;
-  double wartosc = 0.0;
-  if (ebur128_loudness_global(meter.st, &wartosc) != EBUR128_SUCCESS) throw std::runtime_error("loudness meter failed");
-  g.Zintegrowana = wartosc;
-  if (ebur128_loudness_range(meter.st, &wartosc) != EBUR128_SUCCESS) throw std::runtime_error("loudness meter failed");
-  g.Zakres = wartosc;
+  g.Zintegrowana = miernik.Zintegrowana();
+  g.Zakres = miernik.Zakres();
   g.SzczytRzeczywisty = Decybele(szczyt.Szczyt());
   return g;
 }

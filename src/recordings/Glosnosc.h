@@ -18,8 +18,8 @@ struct Glosnosc {
 };
 
 // Measures a recording (a native path). Raises EAudioReadError when the file
-// cannot be opened or decoded, std::runtime_error when the meter fails.
-// A set stop flag ends the measurement early with std::runtime_error.
+// cannot be opened or decoded. A set stop flag ends the measurement early
+// with std::runtime_error.
 Glosnosc ZmierzGlosnosc(const std::string& path, const std::atomic<bool>* przerwij = nullptr);
 
 // The true peak of interleaved float frames (full scale 1.0), per channel

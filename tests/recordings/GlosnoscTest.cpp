@@ -1,7 +1,9 @@
 // Loudness measurement (integrated loudness, range, true peak) against
 // signals of known loudness made with sox and against ffmpeg's EBU R128
 // meter; the cache of measurements; the gain to the target; the command.
+#include <ebur128.h>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <chrono>
 #include <cmath>
@@ -14,6 +16,24 @@
 
 namespace pelorix::test {
 namespace {
+
+// libebur128's reading of a WAV file: integrated loudness and range.
+std::pair<double, double> MeasureWithLibebur128(const std::filesystem::path& file) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
+  if (!f) return {NAN, NAN};
+  ebur128_state* st = ebur128_init(static_cast<unsigned>(info.channels), static_cast<unsigned long>(info.samplerate),
+                                   EBUR128_MODE_I | EBUR128_MODE_LRA);
+  std::vector<short> buf(static_cast<size_t>(8192 * info.channels));
+  for (sf_count_t n; (n = sf_readf_short(f, buf.data(), 8192)) > 0;)
+    ebur128_add_frames_short(st, buf.data(), static_cast<size_t>(n));
+  double i = NAN, lra = NAN;
+  ebur128_loudness_global(st, &i);
+  ebur128_loudness_range(st, &lra);
+  ebur128_destroy(&st);
+  sf_close(f);
+  return {i, lra};
+}
 
 struct Case {
   const char* name;
@@ -60,13 +80,16 @@ TEST(Glosnosc, SilenceHasNoLoudnessAndGetsNoGain) {
   EXPECT_EQ(WzmocnienieDoCelu(g, -23), 0.0);
 }
 
-// Music-like sound (pink noise whose level swells and falls), as MP3 and as
-// WAV: the program's reading of the decoded audio agrees with ffmpeg's meter.
+// Music-like sound (pink noise in passages of different levels, one of them
+// swelling and falling), as MP3 and as WAV: the program's reading of the
+// decoded audio agrees with ffmpeg's meter.
 TEST(Glosnosc, AgreesWithAnIndependentMeter) {
   TempDir dir;
   ASSERT_EQ(RunIn(dir.Path(),
-                  "sox -R -D -n -r 44100 -c 2 -b 16 N.WAV synth 40 pinknoise vol 0.4 tremolo 0.05 90 && "
-                  "lame --quiet -b 192 N.WAV N.MP3"),
+                  "sox -R -D -n -r 44100 -c 2 -b 16 P1.WAV synth 15 pinknoise vol 0.3 && "
+                  "sox -R -D -n -r 44100 -c 2 -b 16 P2.WAV synth 15 pinknoise vol 0.08 && "
+                  "sox -R -D -n -r 44100 -c 2 -b 16 P3.WAV synth 15 pinknoise vol 0.15 tremolo 0.7 40 && "
+                  "sox P1.WAV P2.WAV P3.WAV P1.WAV N.WAV && lame --quiet -b 192 N.WAV N.MP3"),
             0);
   for (const char* name : {"N.WAV", "N.MP3"}) {
     SCOPED_TRACE(name);
@@ -77,6 +100,10 @@ TEST(Glosnosc, AgreesWithAnIndependentMeter) {
     EXPECT_NEAR(g.Zakres, ref.LRA, 0.3);
     EXPECT_NEAR(g.SzczytRzeczywisty, ref.TruePeak, 0.3);
   }
+  const auto [i, lra] = MeasureWithLibebur128(dir / "N.WAV");
+  const Glosnosc g = ZmierzGlosnosc((dir / "N.WAV").string());
+  EXPECT_NEAR(g.Zintegrowana, i, 0.05);
+  EXPECT_NEAR(g.Zakres, lra, 0.1);
 }
 
 TEST(Glosnosc, GainBringsToTheTargetAndRaisesNoPeakAboveMinusOne) {
