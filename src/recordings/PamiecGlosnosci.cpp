@@ -35,7 +35,7 @@ std::optional<Klucz> KluczPliku(const std::string& path) {
 
 std::string Liczba(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6f", v);
+  std::snprintf(buf, sizeof buf, "%.17g", v);
   return buf;
 }
 

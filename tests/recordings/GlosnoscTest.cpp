@@ -9,6 +9,8 @@
 #include <cmath>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/Commands.h"
 #include "recordings/PamiecGlosnosci.h"
@@ -38,23 +40,25 @@ std::pair<double, double> MeasureWithLibebur128(const std::filesystem::path& fil
 struct Case {
   const char* name;
   const char* command;
-  double lufs;       // expected integrated loudness
-  double truePeak;   // expected true peak, dBTP
+  double lufs;      // expected integrated loudness
+  double range;     // expected loudness range, LU
+  double truePeak;  // expected true peak, dBTP
 };
 
 // sox without dither (-D), so every run meets the same files. The level of
 // a 1 kHz sine on both channels is its loudness (EBU Tech 3341, cases 1, 2
-// and the gating case 3); a mono recording airs on both channels; a sine at
+// and the gating case 3, whose range is the 13 LU between its passages); a
+// mono recording airs on both channels; a sine at
 // a quarter of the rate, 45 degrees off, peaks 3 dB above its samples.
 const Case kCases[] = {
-    {"S23.WAV", "sox -D -n -r 48000 -c 2 -b 16 S23.WAV synth 20 sine 1000 vol -23dB", -23.0, -23.0},
-    {"S33.WAV", "sox -D -n -r 48000 -c 2 -b 16 S33.WAV synth 20 sine 1000 vol -33dB", -33.0, -33.0},
-    {"M23.WAV", "sox -D -n -r 44100 -c 1 -b 16 M23.WAV synth 20 sine 1000 vol -23dB", -23.0, -23.0},
+    {"S23.WAV", "sox -D -n -r 48000 -c 2 -b 16 S23.WAV synth 20 sine 1000 vol -23dB", -23.0, 0.0, -23.0},
+    {"S33.WAV", "sox -D -n -r 48000 -c 2 -b 16 S33.WAV synth 20 sine 1000 vol -33dB", -33.0, 0.0, -33.0},
+    {"M23.WAV", "sox -D -n -r 44100 -c 1 -b 16 M23.WAV synth 20 sine 1000 vol -23dB", -23.0, 0.0, -23.0},
     {"GATE.WAV",
      "sox -D -n -r 44100 -c 2 -b 16 Q.WAV synth 10 sine 1000 vol -36dB && "
      "sox -D -n -r 44100 -c 2 -b 16 L.WAV synth 60 sine 1000 vol -23dB && sox Q.WAV L.WAV Q.WAV GATE.WAV",
-     -23.0, -23.0},
-    {"TP.WAV", "sox -D -n -r 44100 -c 2 -b 16 TP.WAV synth 10 sine 11025 0 12.5 vol 0.5", NAN, -6.02},
+     -23.0, 13.0, -23.0},
+    {"TP.WAV", "sox -D -n -r 44100 -c 2 -b 16 TP.WAV synth 10 sine 11025 0 12.5 vol 0.5", NAN, NAN, -6.02},
 };
 
 TEST(Glosnosc, KnownSignalsReadTheirLoudnessAndTruePeak) {
@@ -65,7 +69,7 @@ TEST(Glosnosc, KnownSignalsReadTheirLoudnessAndTruePeak) {
     const Glosnosc g = ZmierzGlosnosc((dir / c.name).string());
     if (!std::isnan(c.lufs)) {
       EXPECT_NEAR(g.Zintegrowana, c.lufs, 0.1);
-      EXPECT_NEAR(g.Zakres, 0.0, 0.1);
+      EXPECT_NEAR(g.Zakres, c.range, 0.1);
     }
     EXPECT_NEAR(g.SzczytRzeczywisty, c.truePeak, 0.2);
   }
@@ -73,7 +77,7 @@ TEST(Glosnosc, KnownSignalsReadTheirLoudnessAndTruePeak) {
 
 TEST(Glosnosc, SilenceHasNoLoudnessAndGetsNoGain) {
   TempDir dir;
-  ASSERT_EQ(RunIn(dir.Path(), "sox -n -r 44100 -c 2 -b 16 Z.WAV trim 0 5"), 0);
+  ASSERT_EQ(RunIn(dir.Path(), "sox -D -n -r 44100 -c 2 -b 16 Z.WAV trim 0 5"), 0);
   const Glosnosc g = ZmierzGlosnosc((dir / "Z.WAV").string());
   EXPECT_TRUE(std::isinf(g.Zintegrowana) && g.Zintegrowana < 0);
   EXPECT_TRUE(std::isinf(g.SzczytRzeczywisty) && g.SzczytRzeczywisty < 0);
