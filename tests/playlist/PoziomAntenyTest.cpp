@@ -100,6 +100,23 @@ TEST(PoziomAnteny, AnItemNotMeasuredYetPlaysAtItsOwnLevelAndTheLogSaysSoOnce) {
   EXPECT_EQ(Count(EventLogOf(f.Dir.Path()), "nie jest jeszcze zmierzona"), 1);
 }
 
+// Singles and the timelist start a prepared working item on a player of
+// their own: the same gain, on every player.
+TEST(PoziomAnteny, EveryPlayerStartIsNormalised) {
+  EngineFixture f;
+  CacheIn cache(f.Dir / "cache");
+  f.Begin("[System]\r\nGlosnoscJest=1\r\nGlosnoscCelLUFS=-30\r\n");
+  AddTone(f, Hms(10, 0, 0), 3000, 500, 0.9, "A");
+  for (int n = 1; n <= 4; ++n) {
+    f.L().Robocza = f.L()[1];
+    f.L().Robocza.Emi = -1;  // a single: no emission time
+    f.S->StartPozycji(n, kStartRoboczej);
+    ASSERT_TRUE(f.S->Gra(n)) << n;
+    EXPECT_NEAR(20 * std::log10(f.S->Kanal(n).Trim), f.S->Antena().OstatnieWzmocnienieDb, 0.01) << n;
+    EXPECT_LT(f.S->Antena().OstatnieWzmocnienieDb, -25.0) << n;
+  }
+}
+
 TEST(PoziomAnteny, SwitchedOffNothingIsMeasuredAndNoGainIsApplied) {
   EngineFixture f;
   CacheIn cache(f.Dir / "cache");
