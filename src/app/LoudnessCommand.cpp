@@ -13,6 +13,7 @@ namespace {
 
 std::string Wartosc(double v, bool znak = false) {
   if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+  if (std::abs(v) < 0.05) v = 0.0;  // no "-0.0"
   char buf[32];
   std::snprintf(buf, sizeof buf, znak ? "%+.1f" : "%.1f", v);
   return buf;
