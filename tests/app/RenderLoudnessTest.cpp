@@ -16,7 +16,7 @@ TEST(RenderLoudness, ThreeSongsMasteredFarApartAirAtTheTarget) {
   ASSERT_EQ(RunIn(f.Dir.Path(),
                   "sox -D -n -r 44100 -c 2 -b 16 A.WAV synth 8 sine 500 vol -12dB && "
                   "sox -D -n -r 44100 -c 2 -b 16 B.WAV synth 8 sine 1000 vol -23dB && "
-                  "sox -D -n -r 44100 -c 2 -b 16 C.WAV synth 8 sine 2000 vol -34dB"),
+                  "sox -D -n -r 44100 -c 2 -b 16 C.WAV synth 8 sine 600 vol -34dB"),
             0);
   const char* const names[3] = {"A", "B", "C"};
   for (int i = 0; i < 3; ++i) {
