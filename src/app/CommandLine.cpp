@@ -32,6 +32,12 @@ const Subcommand kSubcommands[] = {
      "                                    compute a recording's waveform overview (one byte per 10 ms)\n"
      "                                    and write it in the .OBW layout\n",
      OverviewCommand},
+    {"loudness",
+     "  pelorix loudness FILE... [--tsv] [--target LUFS]\n"
+     "                                    measure recordings as EBU R128 does: integrated loudness,\n"
+     "                                    loudness range, true peak and the gain to the target\n"
+     "                                    (-23 LUFS); --tsv: file, LUFS, LU, dBTP, dB a line\n",
+     LoudnessCommand},
     {"devices", "  pelorix devices                   list the numbered output and input sound devices\n", DevicesCommand},
     {"play",
      "  pelorix play FILE [--device N] [--from MS]\n"

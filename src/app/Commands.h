@@ -26,6 +26,7 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 int RecordCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int LoudnessCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SinglesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int TimelistCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

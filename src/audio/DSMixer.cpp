@@ -155,6 +155,7 @@ void TDSMixerChannel::CreateBuffer() {
   buffer_->Label = Nazwa;
   buffer_->SetVolume(Volume);
   buffer_->SetPan(Pan);
+  buffer_->SetTrim(Trim);
   times_.Clear();
 }
 
@@ -326,6 +327,11 @@ void TDSMixerChannel::SetEndMs(int64_t ms) {
   EndMs = ms;
   if (!reader_) return;
   reader_->SetLength(ms > 0 ? std::max<int64_t>(ms - StartMs, 1) * kJednostekNaMs : 0);
+}
+
+void TDSMixerChannel::SetTrim(float linear) {
+  Trim = linear > 0.0f ? linear : 1.0f;
+  if (buffer_) buffer_->SetTrim(Trim);
 }
 
 void TDSMixerChannel::SetVolume(int32_t v) {

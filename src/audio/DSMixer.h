@@ -121,12 +121,17 @@ class TDSMixerChannel {
   void SetEndMs(int64_t ms);
   void SetVolume(int32_t hundredthsDb);
   void SetPan(int32_t pan);
+  // The recording's own constant gain (linear, 1 = none): loudness
+  // normalisation, under the fades, ducking and crossfades that Volume
+  // shapes, so a level change never jumps.
+  void SetTrim(float linear);
 
   // Fields read by the rest of the program.
   uint8_t Playing = 0;
   std::string FileName;
   int32_t Volume = 0;
   int32_t Pan = 0;
+  float Trim = 1.0f;
   // A name for the virtual device's traces.
   std::string Nazwa;
 

@@ -122,7 +122,7 @@ void SoundBuffer::Stop() {
 }
 
 void SoundBuffer::ApplyGains() {
-  const float g = GainOfVolume(volume_);
+  const float g = GainOfVolume(volume_) * trim_;
   const float left = pan_ > 0 ? GainOfVolume(-pan_) : 1.0f;
   const float right = pan_ < 0 ? GainOfVolume(pan_) : 1.0f;
   gainL_.store(g * left, std::memory_order_relaxed);
@@ -133,6 +133,11 @@ void SoundBuffer::SetVolume(int32_t v) {
   volume_ = std::clamp(v, -10000, 0);
   ApplyGains();
   device_->NoteVolume(*this, volume_);
+}
+
+void SoundBuffer::SetTrim(float linear) {
+  trim_ = linear > 0.0f ? linear : 1.0f;
+  ApplyGains();
 }
 
 void SoundBuffer::SetPan(int32_t pan) {

@@ -52,6 +52,10 @@ class SoundBuffer {
   bool Playing() const { return playing_.load(std::memory_order_acquire); }
   void SetVolume(int32_t hundredthsDb);
   void SetPan(int32_t pan);
+  // A constant linear gain of the recording itself (loudness
+  // normalisation), applied under the volume and the pan.
+  void SetTrim(float linear);
+  float Trim() const { return trim_; }
   int32_t Volume() const { return volume_; }
 
   // A name for traces (the output it serves).
@@ -79,6 +83,7 @@ class SoundBuffer {
   std::atomic<float> gainR_{1.0f};
   int32_t volume_ = 0;
   int32_t pan_ = 0;
+  float trim_ = 1.0f;
   // Resampling to the device rate.
   soxr* resampler_ = nullptr;
   double ratio_ = 1.0;  // device rate / file rate

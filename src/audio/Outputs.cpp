@@ -42,6 +42,7 @@ void Wyjscia::StartOnOutput(int n, const std::string& path, int64_t startMs, int
   TDSMixerChannel& c = *channels_[i];
   c.Nazwa = "Kanal" + std::to_string(n);
   c.Open(path);
+  if (Wzmocnienie) c.SetTrim(Wzmocnienie(path));
   c.SetPosition(startMs);
   const int32_t M = PoziomMuzyki(settings_.Poziom0);
   c.SetVolume(OgraniczPoziom(static_cast<int64_t>(itemVolume) + (n == 3 ? 0 : M)));

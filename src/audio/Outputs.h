@@ -3,6 +3,7 @@
 // channel serve which output, the device each is configured to, and how a
 // recording is started on a player at its level.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +41,10 @@ class Wyjscia {
   // A mixer on the "KanalPFL" device for a pre-listening window, closed
   // until first use; the window creates its channels on it and frees it.
   std::unique_ptr<TDSMixer> OpenPflOutput();
+
+  // The constant gain (linear) of a recording (native path) started on a
+  // player, for loudness-normalised playout; unset: none.
+  std::function<float(const std::string& path)> Wzmocnienie;
 
   TDSMixer& Mikser(int n) { return *mixers_.at(n - 1); }
   TDSMixerChannel& Kanal(int n) { return *channels_.at(n - 1); }

@@ -30,6 +30,12 @@ void UstawieniaSystemu::Visit(KeyVisitor& v) {
   }
   v.Text("PortStolu", "Urządzenie portu równoległego stołu (np. /dev/parport0)", PortStolu);
   v.YesNo("Autouruchomienie", "Odtwarzanie listy AWARIA.MIX po awarii (1 - tak, 0 - nie)", Autouruchomienie);
+  v.YesNo("GlosnoscJest", "Wyrównanie głośności nagrań do poziomu docelowego EBU R128 (0 - nie, 1 - tak) ?",
+          GlosnoscJest);
+  v.Int("GlosnoscCelLUFS", "Docelowa głośność nagrań w LUFS (-70 do -5)", GlosnoscCelLUFS, -70, -5, -23);
+  v.Int("CiszaSekund", "Po ilu sekundach ciszy na antenie automat przechodzi do następnej pozycji (0 - nigdy)",
+        CiszaSekund, 0, 3600, 0);
+  v.Int("CiszaPoziomdB", "Poziom ciszy na antenie w dBFS (-90 do -10)", CiszaPoziomdB, -90, -10, -50);
 }
 
 }  // namespace pelorix

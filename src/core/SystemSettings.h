@@ -14,6 +14,14 @@ struct UstawieniaSystemu {
   // The autostart setting: the crash-recovery check of the playout engine
   // acts only while it is on. Kept here so that it lasts across runs.
   bool Autouruchomienie = false;
+  // Loudness-normalised playout: every item plays with a constant gain to
+  // the target loudness (LUFS), its true peak kept at or below -1 dBTP.
+  bool GlosnoscJest = false;
+  int GlosnoscCelLUFS = -23;
+  // The silence watchdog: the air below CiszaPoziomdB (dBFS) for CiszaSekund
+  // seconds in automat ends the silent item (0: off).
+  int CiszaSekund = 0;
+  int CiszaPoziomdB = -50;
   // A drive letter mapped by the start for this run only (the program
   // folder lay outside every mapped drive); never written. 0: none.
   char DyskTymczasowy = 0;

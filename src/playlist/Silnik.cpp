@@ -14,6 +14,7 @@
 #include "core/SimulatedClock.h"
 #include "desk/Desk.h"
 #include "documentation/Historia.h"
+#include "playlist/PoziomAnteny.h"
 #include "playlist/StareListy.h"
 #include "recordings/Descriptions.h"
 
@@ -55,6 +56,7 @@ struct Silnik::Zajetosc {
 Silnik::Silnik(Program& p, AudioBackend& backend, Stol* stol)
     : p_(p), l_(p.Lista), stol_(stol), wyjscia_(p.Zegar, backend) {
   p_.Odtwarzanie = this;
+  poziomAnteny_ = std::make_unique<PoziomAnteny>(p_, *this);
   timerBlokuReklam_ = Timer(p_.Zegar, kInterwalBlokuReklam, [this] { GrajBlokReklamyTimer(); });
 }
 
@@ -152,6 +154,7 @@ void Silnik::Timer1Timer() {
   const auto blad = [this](const char* what) { ZglosBlad(0, T("Błąd silnika emisji"), what); };
   if (Autouruchomienie) Krok([this] { SprawdzAwarie(); }, blad);
   Krok([this] { KrokZegara(); }, blad);
+  Krok([this] { poziomAnteny_->Krok(); }, blad);
   int R = NajwiekszaPozycjaListy();
   if (R == 0) R = l_.Biezaca;
   // Automat that ended with the list leaves the items still on air to run

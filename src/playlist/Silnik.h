@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "audio/Outputs.h"
@@ -17,6 +18,7 @@
 
 namespace pelorix {
 
+class PoziomAnteny;
 class Program;
 class Stol;
 
@@ -115,6 +117,8 @@ class Silnik {
   // The player's channel (read access for the panels and the tests).
   TDSMixerChannel& Kanal(int n) { return wyjscia_.Kanal(n); }
   Wyjscia& Wyjscia_() { return wyjscia_; }
+  // Loudness normalisation and the silence watchdog ("System" keys).
+  PoziomAnteny& Antena() { return *poziomAnteny_; }
 
   // Run at the end of stop all: the singles' sequence and the timelist's
   // group end with it.
@@ -182,6 +186,7 @@ class Silnik {
   bool bladUrzadzenia_ = false;
   std::array<bool, 5> graTeraz_{};
   std::array<bool, 5> gralPoprzednio_{};
+  std::unique_ptr<PoziomAnteny> poziomAnteny_;
   Timer timer1_;
   Timer timerWyswietlacz_;
   Timer timerBlokuReklam_;

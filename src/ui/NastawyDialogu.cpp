@@ -397,6 +397,17 @@ void System_(std::vector<PoleNastaw>& v) {
   v.push_back(Pole("SystemAutouruchomienieCheckBox", t, "",
                    "Autouruchomienie: lista AWARIA.MIX po awarii (przy PelorixAwaria.FLG)", Autouruchomienie()));
   v.back().Lustro = "AutouruchomienieCheckBox";
+  const std::string glosnosc = "Głośność nagrań (EBU R128)";
+  v.push_back(Pole("GlosnoscJestCheckBox", t, glosnosc, "Wyrównanie głośności do poziomu docelowego",
+                   [](StanNastaw& s) -> bool& { return s.U.System.GlosnoscJest; }));
+  v.push_back(Liczba("GlosnoscCelLUFSSpinEdit", t, glosnosc, "Poziom docelowy (LUFS)", -70, -5,
+                     [](StanNastaw& s) -> int& { return s.U.System.GlosnoscCelLUFS; }));
+  const std::string cisza = "Cisza na antenie";
+  v.push_back(Liczba("CiszaSekundSpinEdit", t, cisza, "Następna pozycja po (s, 0 - nigdy)", 0, 3600,
+                     [](StanNastaw& s) -> int& { return s.U.System.CiszaSekund; }));
+  v.push_back(Liczba("CiszaPoziomdBSpinEdit", t, cisza, "Poziom ciszy (dBFS)", -90, -10,
+                     [](StanNastaw& s) -> int& { return s.U.System.CiszaPoziomdB; }));
+  v.back().ObokPoprzedniego = true;
 }
 
 std::vector<PoleNastaw> Zbuduj() {

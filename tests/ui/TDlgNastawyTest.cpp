@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <cstdlib>
 #include <memory>
@@ -240,9 +241,22 @@ TEST_F(Nastawy, SystemTabEditsTheDriveMapAndIsRewritten) {
   EXPECT_TRUE(Get<QCheckBox>("SystemAutouruchomienieCheckBox")->isChecked());
   Type("DyskOstatniEdit", "e");
   EXPECT_EQ(Text("DyskOstatniEdit"), "e");  // typed programmatically; stored upper-cased
+  // Loudness normalisation and the silence watchdog, off and at their defaults.
+  EXPECT_FALSE(Get<QCheckBox>("GlosnoscJestCheckBox")->isChecked());
+  EXPECT_EQ(Get<QSpinBox>("GlosnoscCelLUFSSpinEdit")->value(), -23);
+  EXPECT_EQ(Get<QSpinBox>("CiszaSekundSpinEdit")->value(), 0);
+  EXPECT_EQ(Get<QSpinBox>("CiszaPoziomdBSpinEdit")->value(), -50);
+  Get<QCheckBox>("GlosnoscJestCheckBox")->setChecked(true);
+  Get<QSpinBox>("GlosnoscCelLUFSSpinEdit")->setValue(-16);
+  Get<QSpinBox>("CiszaSekundSpinEdit")->setValue(8);
+  Get<QSpinBox>("CiszaPoziomdBSpinEdit")->setValue(-60);
   dlg->CheckBox13()->setChecked(true);
   dlg->Akceptuj()->click();
   const auto& s = f.Prog.Konfiguracja.System;
+  EXPECT_TRUE(s.GlosnoscJest);
+  EXPECT_EQ(s.GlosnoscCelLUFS, -16);
+  EXPECT_EQ(s.CiszaSekund, 8);
+  EXPECT_EQ(s.CiszaPoziomdB, -60);
   EXPECT_EQ(s.Dyski.Folder('D'), (f.Dir / "d").string());
   EXPECT_EQ(s.Dyski.Folder('C'), "/");
   EXPECT_EQ(s.PortStolu, "/dev/parport1");
@@ -254,6 +268,15 @@ TEST_F(Nastawy, SystemTabEditsTheDriveMapAndIsRewritten) {
   EXPECT_NE(file.find("DyskD=" + (f.Dir / "d").string() + "\r\n", system), std::string::npos);
   EXPECT_NE(file.find("PortStolu=/dev/parport1\r\n", system), std::string::npos);
   EXPECT_NE(file.find("Autouruchomienie=1\r\n", system), std::string::npos);
+  // Each with its comment line, as the section's other keys.
+  EXPECT_NE(file.find(T("; Wyrównanie głośności nagrań do poziomu docelowego EBU R128 (0 - nie, 1 - tak) ?\r\n"
+                        "GlosnoscJest=1\r\n"),
+                      system),
+            std::string::npos);
+  EXPECT_NE(file.find(T("; Docelowa głośność nagrań w LUFS (-70 do -5)\r\nGlosnoscCelLUFS=-16\r\n"), system),
+            std::string::npos);
+  EXPECT_NE(file.find("\r\nCiszaSekund=8\r\n", system), std::string::npos);
+  EXPECT_NE(file.find("\r\nCiszaPoziomdB=-60\r\n", system), std::string::npos);
 }
 
 }  // namespace
