@@ -508,16 +508,6 @@ void BazaNagran::ZerujEmisje(int e) {
   BazaZmieniona = true;
 }
 
-bool BazaNagran::DodajEmisje(std::string_view adres) {
-  for (PozycjaBazy& p : Pozycje) {
-    if (!Cp1250EqualNoCase(p.Adres, adres)) continue;
-    if (p.Emisji < 65535) ++p.Emisji;
-    BazaZmieniona = true;
-    return true;
-  }
-  return false;
-}
-
 std::string BazaNagran::Zapisz() const {
   std::string out;
   Zapisz([&](std::string_view kawalek) { out += kawalek; });
@@ -572,6 +562,13 @@ void BazaNagran::Zapisz(const std::function<void(std::string_view)>& oddaj) cons
 void BazaNagran::Czytaj(std::string_view bytes) {
   Wyczysc();
   PoczTytIndx = PoczWykIndx = PoczCzsIndx = 0;
+  // Empty lines at the end of the file are no entry (nor part of one).
+  const size_t last = bytes.find_last_not_of("\r\n");
+  if (last == std::string_view::npos) {
+    bytes = {};
+  } else if (const size_t end = bytes.find('\n', last); end != std::string_view::npos) {
+    bytes = bytes.substr(0, end + 1);
+  }
   size_t pos = 0;
   int line = 0;
   const auto next = [&](std::string_view& out) {
