@@ -538,7 +538,18 @@ void BazaNagran::Zapisz(const std::function<void(std::string_view)>& oddaj) cons
   w.Liczba("PoczTytIndx=", PoczTytIndx);
   w.Liczba("PoczWykIndx=", PoczWykIndx);
   w.Liczba("PoczCzsIndx=", PoczCzsIndx);
-  for (const PozycjaBazy& p : Pozycje) {
+  // After sorting, the entries' longer texts lie on the heap in the order
+  // they were made, not in the entries' order: each is fetched a few
+  // entries ahead, so writing does not wait for memory at every entry.
+  constexpr size_t kNaprzod = 6;
+  const size_t n = Pozycje.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kNaprzod < n) {
+      const PozycjaBazy& q = Pozycje[i + kNaprzod];
+      for (const std::string* t : {&q.Tytul, &q.Artysta, &q.Adres, &q.Nastroj, &q.Narodowosc, &q.Jakosc, &q.Gender, &q.Typ})
+        __builtin_prefetch(t->data());
+    }
+    const PozycjaBazy& p = Pozycje[i];
     w.Miejsce(kWpis + p.Tytul.size() + p.Artysta.size() + p.Czas.size() + p.Adres.size() + p.Nastroj.size() +
               p.Narodowosc.size() + p.Jakosc.size() + p.Gender.size() + p.Typ.size());
     w.Linia("; -------------------------", "");

@@ -160,7 +160,7 @@ bool UtworzBaze(Program& p, bool zapytaj) {
     std::string bytes;
     std::error_code why;
     if (!native || !CzytajBajtyBazy(native->string(), bytes, &why)) {
-      const std::string linia2 = path + (why ? " (" + Utf8ToCp1250(why.message()) + ")" : std::string());
+      const std::string linia2 = path + (why ? ": " + Utf8ToCp1250(why.message()) : std::string());
       p.Log.ZapiszLog(T("Baza nagrań nie została zastąpiona: nie można odczytać ") + linia2);
       d.PokazBlad(T("Baza nagrań nie została zastąpiona"), T("Nie można odczytać ") + linia2);
       return false;

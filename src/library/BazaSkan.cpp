@@ -200,7 +200,7 @@ SkanBazy SkanujDyski(Program& p, const PostepSkanu& postep) {
 OcenaBudowy OcenBudowe(const SkanBazy& skan, const std::array<bool, 26>& dyski, const BazaNagran* dotychczasowa) {
   OcenaBudowy o;
   const auto przyczyna = [](const FolderNieczytelny& f) {
-    return Utf8ToCp1250(f.Natywny) + " (" + Utf8ToCp1250(f.Blad.message()) + ")";
+    return Utf8ToCp1250(f.Natywny) + ": " + Utf8ToCp1250(f.Blad.message());
   };
   for (const FolderNieczytelny& f : skan.NieczytelneDyski) {
     o.Komunikaty.push_back({T("Nie można odczytać dysku ") + f.Folder.substr(0, 2), przyczyna(f), true});

@@ -61,7 +61,9 @@ struct PostepSkanu {
 };
 
 // Scans the marked drives for the types of the settings, reading each
-// recording's description once. At most 8000 entries.
+// recording's description once. At most 8000 entries; the recordings
+// beyond them are counted with their folders, and drives and folders that
+// cannot be listed are noted.
 SkanBazy SkanujDyski(Program& p, const PostepSkanu& postep);
 
 // What a finished (not interrupted) scan means for the database file in

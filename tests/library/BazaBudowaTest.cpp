@@ -193,7 +193,7 @@ TEST_F(BazaBudowa, AMissingDriveIsReportedAndNeverEmptiesTheDatabase) {
   fs::rename(d, away);
   f.Operator.Shown.clear();
   EXPECT_FALSE(UtworzBaze(f.Prog));
-  EXPECT_TRUE(Shown("Błąd: Nie można odczytać dysku D: | " + d.string()));
+  EXPECT_TRUE(Shown("Błąd: Nie można odczytać dysku D: |  (" + d.string() + ": No such file or directory)"));
   EXPECT_TRUE(Shown("Na dysku D: nie znaleziono nagrań, a w bazie jest ich 3"));
   EXPECT_EQ(Plik(), before);
   EXPECT_EQ(f.Prog.Baza.Pozycje, entries);
