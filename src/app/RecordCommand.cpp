@@ -103,9 +103,18 @@ int RecordCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
   } sprzatanie{*nativeTemp};
 
+  // A device that cannot take the recording's format is mostly one that is
+  // not there at all (the default input without a sound server).
+  PortAudioInput driver(backend.InputDeviceId(static_cast<int>(device)));
+  const std::string nazwa = backend.InputDevices()[static_cast<size_t>(device)].Name;
+  if (!driver.FormatSupported()) {
+    err << "pelorix record: the input device " << device << " (" << nazwa
+        << ") does not answer: no sound server or sound card input is there for 16-bit mono at 44100 Hz; " << file
+        << " is unchanged\n";
+    return 1;
+  }
   NagranieDJ nagranie(p);
   if (!nagranie.Utworz(temp)) return 1;
-  PortAudioInput driver(backend.InputDeviceId(static_cast<int>(device)));
   WejscieDzwieku wejscie(h.Clock, p.Operator, driver);
   // The length asked, in bytes of 16-bit mono sound: the block that passes
   // it is cut, so the file holds exactly that much.
@@ -129,13 +138,12 @@ int RecordCommand(const std::vector<std::string>& args, std::ostream& out, std::
   wejscie.PoZamknieciu = [&] { h.Clock.Quit(); };
   wejscie.Otworz();
   if (!wejscie.UrzadzenieOtwarte) {
-    err << "pelorix record: the input device " << device << " ("
-        << backend.InputDevices()[static_cast<size_t>(device)].Name
-        << ") cannot be opened for 16-bit mono at 44100 Hz; " << file << " is unchanged\n";
+    err << "pelorix record: the input device " << device << " (" << nazwa << ") cannot be opened; " << file
+        << " is unchanged\n";
     return 1;
   }
   nagranie.Rozpocznij();
-  out << "Recording " << file << " from " << backend.InputDevices()[static_cast<size_t>(device)].Name
+  out << "Recording " << file << " from " << nazwa
       << (seconds > 0 ? "" : " (Ctrl+C ends)") << '\n'
       << std::flush;
 
