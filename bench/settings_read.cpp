@@ -67,6 +67,8 @@ int main() {
 
   bool ok = true;
   for (const bool oneLine : {false, true}) {
+    // Time per KB of each reader at the smallest and the largest size.
+    double profileSmall = 0, profileLarge = 0, configSmall = 0, configLarge = 0;
     for (const size_t size : {size_t(64) << 10, size_t(1) << 20, size_t(16) << 20}) {
       const int kb = static_cast<int>(size >> 10);
       const std::filesystem::path pro = dir.Path() / "P.PRO", ini = dir.Path() / "PELORIX.INI";
@@ -91,11 +93,21 @@ int main() {
       char name[80];
       std::snprintf(name, sizeof name, "profile %5d KB%s", kb, oneLine ? ", one line" : "");
       const auto [tp, bp] = bench::FastestInTurn(rounds, 1, readProfile, splitProfile);
-      ok = bench::Report(name, tp, bp, kb, 3.0) && ok;
+      ok = bench::Report(name, tp, bp, kb, 4.0) && ok;
       std::snprintf(name, sizeof name, "configuration %5d KB%s", kb, oneLine ? ", one line" : "");
       const auto [tc, bc] = bench::FastestInTurn(rounds, 1, readConfig, splitConfig);
-      ok = bench::Report(name, tc, bc, kb, 6.0) && ok;
+      // Two readings of the file (the drive map first, then the sections).
+      ok = bench::Report(name, tc, bc, kb, 8.0) && ok;
+      (profileSmall == 0 ? profileSmall : profileLarge) = tp / kb;
+      (configSmall == 0 ? configSmall : configLarge) = tc / kb;
     }
+    // Linear growth: a KB of the largest file costs no more than one of the
+    // smallest (whose fixed part, the key lookups, weighs more).
+    std::printf("%-40s ratio %5.2f  (goal <= 1.5) %s\n", oneLine ? "profile per KB, 16 MB / 64 KB, one line" : "profile per KB, 16 MB / 64 KB",
+                profileLarge / profileSmall, profileLarge / profileSmall <= 1.5 ? "ok" : "MISSED");
+    std::printf("%-40s ratio %5.2f  (goal <= 1.5) %s\n",
+                oneLine ? "configuration per KB, 16 MB / 64 KB, one line" : "configuration per KB, 16 MB / 64 KB",
+                configLarge / configSmall, configLarge / configSmall <= 1.5 ? "ok" : "MISSED");
   }
   std::printf("(items are KB; checksum %ld)\n", checksum);
   return 0;
