@@ -2,14 +2,20 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "app/Commands.h"
 #include "app/HeadlessProgram.h"
 #include "app/ListyPolecenia.h"
 #include "core/CodePages.h"
+#include "core/ConfigStore.h"
 #include "core/ErrorTexts.h"
+#include "core/Identity.h"
+#include "core/Paths.h"
+#include "core/Program.h"
 #include "core/SafeFile.h"
+#include "core/Text.h"
 #include "library/BazaOperacje.h"
 #include "library/BazaSkan.h"
 
@@ -25,18 +31,16 @@ constexpr const char* kUsage =
     "                                    [--gender G] [--type T] [--mood M] [--nationality N] [--quality Q]\n"
     "       pelorix database rewrite FILE -o OUT\n";
 
-// A description text of the database in UTF-8, tabs and line ends as spaces.
-std::string Tekst(const std::string& mazovia) {
-  std::string t = MazoviaToUtf8(mazovia);
-  for (char& c : t)
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  return t;
-}
+// A description text of the database in UTF-8 for the terminal: control
+// characters, tabs and NUL bytes shown escaped.
+std::string Tekst(const std::string& mazovia) { return EscapeControls(MazoviaToUtf8(mazovia)); }
 
 bool Wczytaj(const std::string& file, BazaNagran& b, std::ostream& err) {
   std::string bytes;
-  if (!CzytajBajtyBazy(file, bytes)) {
-    err << "pelorix database: cannot read " << file << '\n';
+  std::error_code why;
+  if (!CzytajBajtyBazy(file, bytes, &why)) {
+    err << "pelorix database: cannot read " << EscapeControls(file) << ": "
+        << Cp1250ToUtf8(TekstBleduZbioru(KodBleduZbioru(why, false))) << " (" << why.message() << ")\n";
     return false;
   }
   b.Czytaj(bytes);
@@ -46,8 +50,8 @@ bool Wczytaj(const std::string& file, BazaNagran& b, std::ostream& err) {
 void Wiersz(std::ostream& out, const BazaNagran& b, int e, int rank, bool tsv) {
   const PozycjaBazy& p = b[e];
   if (tsv) {
-    out << rank << '\t' << e << '\t' << Tekst(p.Artysta) << '\t' << Tekst(p.Tytul) << '\t' << p.Czas << '\t'
-        << Cp1250ToUtf8(p.Adres) << '\t' << Tekst(p.Nastroj) << '\t' << Tekst(p.Narodowosc) << '\t'
+    out << rank << '\t' << e << '\t' << Tekst(p.Artysta) << '\t' << Tekst(p.Tytul) << '\t' << EscapeControls(p.Czas) << '\t'
+        << EscapeControls(Cp1250ToUtf8(p.Adres)) << '\t' << Tekst(p.Nastroj) << '\t' << Tekst(p.Narodowosc) << '\t'
         << Tekst(p.Jakosc) << '\t' << Tekst(p.Gender) << '\t' << Tekst(p.Typ) << '\t' << p.TytIndx << '\t'
         << p.WykIndx << '\t' << p.CzsIndx << '\t' << p.Emisji << '\n';
   } else {
@@ -58,7 +62,8 @@ void Wiersz(std::ostream& out, const BazaNagran& b, int e, int rank, bool tsv) {
       if (chars < w) s.append(w - chars, ' ');
       return s;
     };
-    out << pad(Tekst(p.Artysta), 26) << pad(Tekst(p.Tytul), 26) << pad(p.Czas, 8) << Cp1250ToUtf8(p.Adres);
+    out << pad(Tekst(p.Artysta), 26) << pad(Tekst(p.Tytul), 26) << pad(EscapeControls(p.Czas), 8)
+        << EscapeControls(Cp1250ToUtf8(p.Adres));
     if (p.Emisji != 0) out << "  (" << p.Emisji << "x)";
     out << '\n';
   }
@@ -68,20 +73,42 @@ constexpr const char* kNaglowekTsv =
     "Nr\tPozycja\tArtysta\tTytul\tCzas\tAdres\tNastroj\tNarodowosc\tJakosc\tGender\tTyp\tTytIndx\tWykIndx\tCzsIndx\t"
     "Emisji\n";
 
+// A message of the build on the error output, in UTF-8.
+void Komunikat(std::ostream& err, const KomunikatBudowy& k) {
+  err << "pelorix database build: " << EscapeControls(Cp1250ToUtf8(k.Linia1)) << ": "
+      << EscapeControls(Cp1250ToUtf8(k.Linia2)) << '\n';
+}
+
 int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string config, target;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--config" && i + 1 < args.size()) config = args[++i];
     else if (args[i] == "--out" && i + 1 < args.size()) target = args[++i];
     else {
-      err << "pelorix database build: unknown argument \"" << args[i] << "\"\n" << kUsage;
+      err << "pelorix database build: unknown argument \"" << EscapeControls(args[i]) << "\"\n" << kUsage;
       return 2;
     }
   }
+  // Without the station's configuration the drive map is the default one
+  // (drive C the root of the file system): a scan would walk everything.
+  const fs::path file = config.empty() ? LookUpNoCase(fs::current_path(), "PELORIX.INI") : fs::absolute(config);
+  if (!IsOwnConfiguration(file, kNazwaProgramu)) {
+    err << "pelorix database build: "
+        << (config.empty() ? std::string("no PELORIX.INI in the current folder")
+                           : EscapeControls(config) + " is not the program's configuration file")
+        << "; the drives to scan come from the configuration (--config PATH)\n";
+    return 2;
+  }
   HeadlessProgram headless(err);
   Program& p = headless.Prog;
-  if (!CzytajKonfiguracjePolecenia(p, config)) {
-    err << "pelorix database build: " << config << " is not the program's configuration file\n";
+  CzytajKonfiguracjePolecenia(p, config);
+  const auto marked = DyskiBazy(p.Konfiguracja.Baza.BazaDyski);
+  bool anyMapped = false;
+  for (char d = 'C'; d <= 'Z'; ++d) anyMapped = anyMapped || (marked[static_cast<size_t>(d - 'A')] && p.Dyski().IsMapped(d));
+  if (p.Konfiguracja.System.Dyski == DriveMap() || !anyMapped) {
+    err << "pelorix database build: the configuration maps none of the drives to scan (BazaDyski="
+        << EscapeControls(Cp1250ToUtf8(p.Konfiguracja.Baza.BazaDyski))
+        << "); map them in the section [System] (DyskC=/native/folder ...)\n";
     return 2;
   }
   fs::path native;
@@ -90,7 +117,8 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   } else {
     const auto resolved = p.Dyski().Resolve(SciezkaBazy(p));
     if (!resolved) {
-      err << "pelorix database build: the database file " << Cp1250ToUtf8(SciezkaBazy(p)) << " is on no mapped drive\n";
+      err << "pelorix database build: the database file " << EscapeControls(Cp1250ToUtf8(SciezkaBazy(p)))
+          << " is on no mapped drive\n";
       return 2;
     }
     native = *resolved;
@@ -98,7 +126,8 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   const bool terminal = ::isatty(2) == 1;
   PostepSkanu postep;
   postep.Folder = [&](const std::string& folder) {
-    if (terminal) err << "\r\033[K" << Cp1250ToUtf8(T("Szukanie nagrań w: ") + folder.substr(0, 50)) << std::flush;
+    if (terminal)
+      err << "\r\033[K" << EscapeControls(Cp1250ToUtf8(T("Szukanie nagrań w: ") + folder.substr(0, 50))) << std::flush;
     return false;
   };
   postep.Przerwij = [] { return false; };
@@ -111,13 +140,37 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (skan.ZaDlugie > 0)
     err << "pelorix database build: " << skan.ZaDlugie
         << " recordings skipped: their paths are longer than 79 characters (the first: "
-        << Cp1250ToUtf8(skan.PierwszaZaDluga) << ")\n";
-  if (const std::error_code ec = b.ZapiszPlik(native)) {
-    err << "pelorix database build: cannot write " << native.string() << ": " << ec.message() << '\n';
+        << EscapeControls(Cp1250ToUtf8(skan.PierwszaZaDluga)) << ")\n";
+
+  // The file in place: a drive on which it has recordings and the scan found
+  // none (missing, not mounted) keeps it; so does a file that cannot be read.
+  std::optional<BazaNagran> stara;
+  std::error_code ec;
+  if (fs::exists(native, ec)) {
+    std::string bytes;
+    std::error_code why;
+    if (!CzytajBajtyBazy(native.string(), bytes, &why)) {
+      err << "pelorix database build: " << EscapeControls(native.string()) << " is kept: it cannot be read ("
+          << why.message() << ")\n";
+      return 1;
+    }
+    stara.emplace().Czytaj(bytes);
+  }
+  const OcenaBudowy ocena = OcenBudowe(skan, marked, stara ? &*stara : nullptr);
+  for (const KomunikatBudowy& k : ocena.Komunikaty) {
+    p.Log.ZapiszLog(k.Linia1 + ": " + k.Linia2);
+    Komunikat(err, k);
+  }
+  if (!ocena.Zastap) {
+    err << "pelorix database build: " << EscapeControls(native.string()) << " is kept as it was\n";
     return 1;
   }
-  out << b.Liczba() << " recordings written to " << native.string() << '\n';
-  return 0;
+  if (const std::error_code werr = b.ZapiszPlik(native)) {
+    err << "pelorix database build: cannot write " << EscapeControls(native.string()) << ": " << werr.message() << '\n';
+    return 1;
+  }
+  out << b.Liczba() << " recordings written to " << EscapeControls(native.string()) << '\n';
+  return ocena.Bledy ? 1 : 0;
 }
 
 int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -79,7 +79,6 @@ int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std
     stol = std::make_unique<Stol>(portStolu.get());
   }
   Silnik s(p, backend, stol.get());
-  s.PoEmisji = [&p](const std::string& adres) { ZliczEmisje(p, adres); };
   PrzygotujProgram(p, s);
   s.Obserwator = [&](const ZdarzenieSilnika& z) {
     if (z.Co == ZdarzenieSilnika::Rodzaj::Start || z.Co == ZdarzenieSilnika::Rodzaj::Stop)

@@ -13,6 +13,7 @@
 #include "core/CodePages.h"
 #include "core/ErrorTexts.h"
 #include "core/Profil.h"
+#include "core/Text.h"
 #include "singles/ElementyTListy.h"
 #include "singles/ZestawSingli.h"
 
@@ -52,13 +53,9 @@ bool Czytaj(const char* nazwa, const std::vector<std::string>& args, Argumenty& 
   return true;
 }
 
-// A text of the file in UTF-8, with tabs and line ends made spaces.
-std::string Tekst(const std::string& s) {
-  std::string t = Cp1250ToUtf8(s);
-  for (char& c : t)
-    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  return t;
-}
+// A text of the file in UTF-8 for the terminal: control characters, tabs
+// and NUL bytes shown escaped, never written raw.
+std::string Tekst(const std::string& s) { return EscapeControls(Cp1250ToUtf8(s)); }
 
 std::string Minuty(uint32_t dziesiate) {
   char t[32];
@@ -71,8 +68,11 @@ int BladZapisu(const char* nazwa, const std::string& plik, int kod, std::ostream
   return 1;
 }
 
-int BladOdczytu(const char* nazwa, const std::string& plik, std::ostream& err) {
-  err << "pelorix " << nazwa << ": cannot read " << plik << ": " << Cp1250ToUtf8(TekstBleduZbioru(2)) << '\n';
+// The real cause of a failed read: missing, no permission, not a file, a
+// read error, not a file of this kind.
+int BladOdczytu(const char* nazwa, const std::string& plik, int kod, std::ostream& err) {
+  err << "pelorix " << nazwa << ": cannot read " << EscapeControls(plik) << ": "
+      << Cp1250ToUtf8(TekstBleduZbioru(kod)) << '\n';
   return 1;
 }
 
@@ -87,7 +87,8 @@ int SinglesCommand(const std::vector<std::string>& args, std::ostream& out, std:
     err << "pelorix singles: " << a.Konfiguracja << " is missing or not a Pelorix configuration file\n";
   ZestawSingli z;
   int przeczytane = 0;
-  if (CzytajPlikSingli(fs::absolute(a.Plik), z, &przeczytane) != 0) return BladOdczytu("singles", a.Plik, err);
+  if (const int kod = CzytajPlikSingli(fs::absolute(a.Plik), z, &przeczytane); kod != 0)
+    return BladOdczytu("singles", a.Plik, kod, err);
   if (!a.Zapis.empty()) {
     const int kod = ZapiszPlikSingli(fs::absolute(a.Zapis), z);
     return kod == 0 ? 0 : BladZapisu("singles", a.Zapis, kod, err);
@@ -112,7 +113,7 @@ int TimelistCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (!CzytajKonfiguracjePolecenia(p, a.Konfiguracja))
     err << "pelorix timelist: " << a.Konfiguracja << " is missing or not a Pelorix configuration file\n";
   OdczytTListy o = CzytajPlikTListy(fs::absolute(a.Plik));
-  if (o.Blad != 0) return BladOdczytu("timelist", a.Plik, err);
+  if (o.Blad != 0) return BladOdczytu("timelist", a.Plik, o.Blad, err);
   if (o.Obcieta)
     err << "pelorix timelist: " << Cp1250ToUtf8(T("Brak pamięci na wczytanie całej listy !")) << " (Maksymalnie "
         << kMaxElementowTListy << " pozycji)\n";
@@ -139,7 +140,7 @@ int ProfileCommand(const std::vector<std::string>& args, std::ostream& out, std:
   Argumenty a;
   if (!Czytaj("profile", args, a, err, false)) return 2;
   Profil pr;
-  if (!CzytajProfil(fs::absolute(a.Plik), pr)) return BladOdczytu("profile", a.Plik, err);
+  if (const int kod = CzytajProfil(fs::absolute(a.Plik), pr); kod != 0) return BladOdczytu("profile", a.Plik, kod, err);
   if (!a.Zapis.empty()) {
     const int kod = ZapiszProfil(fs::absolute(a.Zapis), pr);
     return kod == 0 ? 0 : BladZapisu("profile", a.Zapis, kod, err);

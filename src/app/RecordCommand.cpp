@@ -2,16 +2,20 @@
 // input exactly as a DJ link is recorded (the same file layout, blocks and
 // maximising) and prints the file's length and peak, so a station can check
 // its microphone path without the console.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "app/Commands.h"
 #include "app/HeadlessProgram.h"
 #include "audio/InputDriver.h"
 #include "audio/PortAudioBackend.h"
 #include "audio/SoundInput.h"
+#include "core/Paths.h"
 #include "mixeditor/NagranieDJ.h"
 #include "recordings/Descriptions.h"
 #include "recordings/LevelAnalysis.h"
@@ -70,34 +74,87 @@ int RecordCommand(const std::vector<std::string>& args, std::ostream& out, std::
     err << "pelorix record: the sound system cannot start: " << backend.InitError() << '\n';
     return 1;
   }
+  if (backend.InputDevices().empty()) {
+    err << "pelorix record: there is no sound input: no sound card input and no sound server is there "
+           "(see pelorix devices)\n";
+    return 1;
+  }
   if (device >= static_cast<long long>(backend.InputDevices().size())) {
     err << "pelorix record: there is no input device " << device << " (see pelorix devices)\n";
     return 2;
   }
 
-  NagranieDJ nagranie(p);
-  if (!nagranie.Utworz(*logical)) return 1;
+  // The recording goes into a new temporary file beside the target, renamed
+  // over it only when complete: a failed start never empties an existing file.
+  const std::string temp = FolderOf(*logical) + "\\." + FileNameOf(*logical) + "." + std::to_string(::getpid()) +
+                           ".tmp.WAV";
+  const auto nativeTemp = p.Dyski().Resolve(temp);
+  const auto nativeTarget = p.Dyski().Resolve(*logical);
+  if (!nativeTemp || !nativeTarget) {
+    err << "pelorix record: " << file << " is not on a mapped drive\n";
+    return 2;
+  }
+  struct Sprzatanie {
+    std::filesystem::path Plik;
+    bool Zostaw = false;
+    ~Sprzatanie() {
+      std::error_code e;
+      if (!Zostaw) std::filesystem::remove(Plik, e);
+    }
+  } sprzatanie{*nativeTemp};
+
+  // A device that cannot take the recording's format is mostly one that is
+  // not there at all (the default input without a sound server).
   PortAudioInput driver(backend.InputDeviceId(static_cast<int>(device)));
+  const std::string nazwa = backend.InputDevices()[static_cast<size_t>(device)].Name;
+  if (!driver.FormatSupported()) {
+    err << "pelorix record: the input device " << device << " (" << nazwa
+        << ") does not answer: no sound server or sound card input is there for 16-bit mono at 44100 Hz; " << file
+        << " is unchanged\n";
+    return 1;
+  }
+  NagranieDJ nagranie(p);
+  if (!nagranie.Utworz(temp)) return 1;
   WejscieDzwieku wejscie(h.Clock, p.Operator, driver);
+  // The length asked, in bytes of 16-bit mono sound: the block that passes
+  // it is cut, so the file holds exactly that much.
+  const int64_t cel = seconds > 0 ? seconds * kWejscieCzestotliwosc * 2 : -1;
+  bool zamykany = false;
+  const auto zamknij = [&] {
+    if (!std::exchange(zamykany, true)) wejscie.Zamykaj();
+  };
   wejscie.PoBloku = [&](const std::vector<uint8_t>& block) {
+    if (cel >= 0) {
+      const int64_t reszta = cel - nagranie.Dane();
+      if (reszta <= 0) return zamknij();
+      if (static_cast<int64_t>(block.size()) >= reszta) {
+        nagranie.Blok(std::vector<uint8_t>(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(reszta)));
+        return zamknij();
+      }
+    }
     nagranie.Blok(block);
-    if (!nagranie.Nagrywa()) wejscie.Zamykaj();
+    if (!nagranie.Nagrywa()) zamknij();
   };
   wejscie.PoZamknieciu = [&] { h.Clock.Quit(); };
   wejscie.Otworz();
-  if (!wejscie.UrzadzenieOtwarte) return 1;
+  if (!wejscie.UrzadzenieOtwarte) {
+    err << "pelorix record: the input device " << device << " (" << nazwa << ") cannot be opened; " << file
+        << " is unchanged\n";
+    return 1;
+  }
   nagranie.Rozpocznij();
-  out << "Recording " << file << " from " << backend.InputDevices()[static_cast<size_t>(device)].Name
+  out << "Recording " << file << " from " << nazwa
       << (seconds > 0 ? "" : " (Ctrl+C ends)") << '\n'
       << std::flush;
 
-  // The recording ends after the seconds asked for, or on a signal; the
-  // blocks still in flight come back before the device closes.
+  // The recording ends when the length asked has come in, or on a signal;
+  // the blocks still in flight come back before the device closes. A device
+  // that stops delivering is given up a few seconds after the length asked.
   Timer koniec;
   if (seconds > 0)
-    koniec = Timer(h.Clock, static_cast<int>(seconds * 1000), [&] {
+    koniec = Timer(h.Clock, static_cast<int>(seconds * 1000 + 5000), [&] {
       koniec.SetEnabled(false);
-      wejscie.Zamykaj();
+      zamknij();
     });
   gLoop = &h.Clock;
   std::signal(SIGINT, OnRecordSignal);
@@ -108,12 +165,19 @@ int RecordCommand(const std::vector<std::string>& args, std::ostream& out, std::
   gLoop = nullptr;
   if (!wejscie.UrzadzenieZamkniete) {
     // Ended by a signal: the blocks in flight are handed back and appended.
-    wejscie.Zamykaj();
+    zamknij();
     if (!wejscie.UrzadzenieZamkniete) h.Clock.Run();
   }
   const uint16_t blad = nagranie.Blad();
   const NagranieDJ::Wynik w = nagranie.Zakoncz();
   if (blad != 0) return 1;
+  std::error_code renameError;
+  std::filesystem::rename(*nativeTemp, *nativeTarget, renameError);
+  if (renameError) {
+    err << "pelorix record: cannot put the recording in place as " << file << ": " << renameError.message() << '\n';
+    return 1;
+  }
+  sprzatanie.Zostaw = true;
 
   SygnalType s;
   SetPlaceholder(s, 2);

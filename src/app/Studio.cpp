@@ -51,7 +51,6 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
   }
   engine_ = std::make_unique<Silnik>(p, backend, stol_.get());
   engine_->Autouruchomienie = p.Konfiguracja.System.Autouruchomienie;
-  engine_->PoEmisji = [&p](const std::string& adres) { ZliczEmisje(p, adres); };
   PrzygotujProgram(p, *engine_);
   // The windows, in the program's order (the main window first).
   pelo_ = std::make_unique<TPelo>(p, clock);

@@ -13,22 +13,27 @@ bool ParseKeyLine(std::string_view line, std::string& keyUpper, std::string& val
   return true;
 }
 
-std::string CzytajKlucz(const fs::path& file, std::string_view section, std::string_view key) {
-  const std::string header = "[" + UpperAscii(section) + "]";
-  const std::string wanted = UpperAscii(key);
-  std::string result;
+PlikKluczy::PlikKluczy(const fs::path& file) {
   TextLineReader reader(file);
-  std::string line;
-  bool inSection = false;
-  while (reader.ReadLine(line)) {
-    if (!inSection) {
-      inSection = UpperAscii(line) == header;
-      continue;
-    }
-    std::string k, v;
-    if (ParseKeyLine(line, k, v) && k == wanted) result = std::move(v);
+  reader.SetMaxLine(kMaxLinia);
+  std::string line, k, v;
+  for (size_t n = 0; reader.ReadLine(line); ++n) {
+    if (!line.empty() && line.front() == '[') headers_.try_emplace(UpperAscii(line), n);
+    if (ParseKeyLine(line, k, v)) keys_.insert_or_assign(std::move(k), std::make_pair(n, std::move(v)));
   }
-  return result;
+  error_ = reader.Error();
+}
+
+std::string PlikKluczy::Klucz(std::string_view section, std::string_view key) const {
+  const auto header = headers_.find("[" + UpperAscii(section) + "]");
+  if (header == headers_.end()) return {};
+  const auto found = keys_.find(UpperAscii(key));
+  if (found == keys_.end() || found->second.first <= header->second) return {};
+  return found->second.second;
+}
+
+std::string CzytajKlucz(const fs::path& file, std::string_view section, std::string_view key) {
+  return PlikKluczy(file).Klucz(section, key);
 }
 
 std::string CzytajKluczDalej(TextLineReader& reader, std::string_view key) {

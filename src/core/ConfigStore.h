@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
 
 #include "core/TextFile.h"
 
@@ -15,6 +18,30 @@ namespace fs = std::filesystem;
 // A key line "key=value": the key upper-cased (ASCII letters only) and both
 // trimmed of spaces. False for comments and lines without "=".
 bool ParseKeyLine(std::string_view line, std::string& keyUpper, std::string& value);
+
+// A file of the configuration syntax read once, answering every lookup as
+// CzytajKlucz would: the first header line of the section starts it, and
+// the last matching key line after it, in whatever section, wins. Lines are
+// kept to their first kMaxLinia bytes, so a file without line ends costs no
+// more memory than one line; time and memory grow with the file's size.
+class PlikKluczy {
+ public:
+  static constexpr size_t kMaxLinia = 64 * 1024;
+
+  explicit PlikKluczy(const fs::path& file);
+  // The value, or empty when the section or the key is missing.
+  std::string Klucz(std::string_view section, std::string_view key) const;
+  // Why the file could not be read (missing, no permission, a read error);
+  // empty when it was read to its end.
+  std::error_code Blad() const { return error_; }
+
+ private:
+  // The first line number of each header line (upper-cased, as it stands).
+  std::unordered_map<std::string, size_t> headers_;
+  // The last line number and value of each key (upper-cased).
+  std::unordered_map<std::string, std::pair<size_t, std::string>> keys_;
+  std::error_code error_;
+};
 
 // The value of key in section, or empty when the file, the section or the
 // key is missing. After the section's header the scan goes on to the end

@@ -24,8 +24,10 @@ void Naglowek(std::string& t, std::string_view tytul, std::string_view sekcja) {
   t += "[" + std::string(sekcja) + "]\r\n";
 }
 
+// A value as it reads back: line breaks as spaces, and without the spaces
+// at its ends that reading trims.
 void Linia(std::string& t, std::string_view klucz, std::string_view wartosc) {
-  t += std::string(klucz) + "=" + JednaLinia(wartosc) + "\r\n";
+  t += std::string(klucz) + "=" + std::string(TrimSpaces(JednaLinia(wartosc))) + "\r\n";
 }
 
 }  // namespace
@@ -58,30 +60,39 @@ int ZapiszProfil(const std::filesystem::path& plik, const Profil& p) {
   return KodBleduZbioru(WriteFileSafely(plik, TekstProfilu(p)), true);
 }
 
-bool CzytajProfil(const std::filesystem::path& plik, Profil& p) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(plik, ec)) return false;
-  const auto takNie = [&](std::string_view sekcja, std::string_view klucz, bool& wartosc) {
-    const std::string v = CzytajKlucz(plik, sekcja, klucz);
+int CzytajProfil(const std::filesystem::path& plik, Profil& p) {
+  const PlikKluczy plikKluczy(plik);
+  if (plikKluczy.Blad()) return KodBleduZbioru(plikKluczy.Blad(), false);
+  Profil wynik = p;
+  bool jakikolwiek = false;
+  const auto klucz = [&](std::string_view sekcja, const std::string& nazwa) {
+    std::string v = plikKluczy.Klucz(sekcja, nazwa);
+    jakikolwiek = jakikolwiek || !v.empty();
+    return v;
+  };
+  const auto takNie = [&](std::string_view sekcja, const std::string& nazwa, bool& wartosc) {
+    const std::string v = klucz(sekcja, nazwa);
     if (!v.empty()) wartosc = ParseInt(v) == 1;
   };
-  takNie(kSekcjaProgramu, "AutostopJest", p.AutoStop);
-  takNie(kSekcjaSingli, "SingleAutostopJest", p.Single.Autostop);
-  takNie(kSekcjaSingli, "SingleKaczkaJest", p.Single.Kaczka);
+  takNie(kSekcjaProgramu, "AutostopJest", wynik.AutoStop);
+  takNie(kSekcjaSingli, "SingleAutostopJest", wynik.Single.Autostop);
+  takNie(kSekcjaSingli, "SingleKaczkaJest", wynik.Single.Kaczka);
   for (int n = 1; n <= kZestawowSingli; ++n) {
-    ZestawSingli& z = p.Single.Zestawy[static_cast<size_t>(n - 1)];
-    z.Nazwa = CzytajKlucz(plik, kSekcjaSingli, Klucz(n, "Tytul"));
-    z.Zapytaj = ParseInt(CzytajKlucz(plik, kSekcjaSingli, Klucz(n, "Zapytaj"))) == 1;
-    z.Kolejno = ParseInt(CzytajKlucz(plik, kSekcjaSingli, Klucz(n, "Kolejno"))) == 1;
+    ZestawSingli& z = wynik.Single.Zestawy[static_cast<size_t>(n - 1)];
+    z.Nazwa = klucz(kSekcjaSingli, Klucz(n, "Tytul"));
+    takNie(kSekcjaSingli, Klucz(n, "Zapytaj"), z.Zapytaj);
+    takNie(kSekcjaSingli, Klucz(n, "Kolejno"), z.Kolejno);
     for (int m = 1; m <= kSingliWZestawie; ++m) {
       Singiel& s = z.Single[static_cast<size_t>(m - 1)];
-      s.Tytul = CzytajKlucz(plik, kSekcjaSingli, Klucz(n, "SingielTytul", m));
-      s.Adres = CzytajKlucz(plik, kSekcjaSingli, Klucz(n, "SingielAdres", m));
+      s.Tytul = klucz(kSekcjaSingli, Klucz(n, "SingielTytul", m));
+      s.Adres = klucz(kSekcjaSingli, Klucz(n, "SingielAdres", m));
       s.Trwanie = 0;
       s.NaAntenie = false;
     }
   }
-  return true;
+  if (!jakikolwiek) return 215;
+  p = std::move(wynik);
+  return 0;
 }
 
 }  // namespace pelorix

@@ -47,11 +47,13 @@ void Ustawienia::SetDefaults(const FolderContext& folders) {
 }
 
 void Ustawienia::ReadSystem(const fs::path& file) {
-  SectionReader reader(file, kSystem.Name, FolderContext{});
+  const PlikKluczy keys(file);
+  SectionReader reader(keys, kSystem.Name, FolderContext{});
   System.Visit(reader);
 }
 
-void Ustawienia::Read(const fs::path& file, const FolderContext& folders) {
+void Ustawienia::Read(const fs::path& path, const FolderContext& folders) {
+  const PlikKluczy file(path);
   {
     SectionReader r(file, kNastawy.Name, folders);
     Nastawy.Visit(r);

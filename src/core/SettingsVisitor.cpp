@@ -20,7 +20,7 @@ bool FolderContext::IsProgramFolder(const std::string& folder) const {
   return Cp1250EqualNoCase(folder, KatalogProgramu);
 }
 
-std::string SectionReader::Read(const char* key) const { return CzytajKlucz(file_, section_, key); }
+std::string SectionReader::Read(const char* key) const { return file_.Klucz(section_, key); }
 
 void SectionReader::YesNo(const char* key, const char*, bool& value) {
   const std::string text = Read(key);

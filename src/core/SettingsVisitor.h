@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/ConfigStore.h"
 #include "core/Paths.h"
 
 namespace pelorix {
@@ -48,12 +49,12 @@ class KeyVisitor {
   virtual bool Writes() const { return false; }
 };
 
-// Reads each key with one lookup of the configuration file; an empty or
-// missing value leaves the key as it is.
+// Reads each key of a section from the configuration file read once; an
+// empty or missing value leaves the key as it is.
 class SectionReader : public KeyVisitor {
  public:
-  SectionReader(fs::path file, std::string section, const FolderContext& folders)
-      : file_(std::move(file)), section_(std::move(section)), folders_(folders) {}
+  SectionReader(const PlikKluczy& file, std::string section, const FolderContext& folders)
+      : file_(file), section_(std::move(section)), folders_(folders) {}
 
   void YesNo(const char* key, const char* comment, bool& value) override;
   void Int(const char* key, const char* comment, int& value, int lo, int hi, int fallback) override;
@@ -65,7 +66,7 @@ class SectionReader : public KeyVisitor {
 
  private:
   std::string Read(const char* key) const;
-  fs::path file_;
+  const PlikKluczy& file_;
   std::string section_;
   const FolderContext& folders_;
 };

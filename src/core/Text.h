@@ -16,5 +16,10 @@ std::optional<int> ParseInt(std::string_view s);
 // The first n bytes of s.
 std::string CutTo(std::string_view s, size_t n);
 bool StartsWithNoCase(std::string_view s, std::string_view prefix);
+// A text for a terminal: control characters (below 0x20 and DEL) and NUL
+// written as "\xNN"; tabs, CR and LF too, so one value stays one field of
+// one line. Nothing a file holds can then move the cursor or retitle the
+// terminal.
+std::string EscapeControls(std::string_view s);
 
 }  // namespace pelorix

@@ -1,17 +1,65 @@
 #include "core/TextFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
+
+#include "core/SafeFile.h"
 
 namespace pelorix {
 
 TextLineReader::TextLineReader(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    error_ = std::error_code(errno, std::generic_category());
+    return;
+  }
+  // A folder, a pipe or a device is no text file (a pipe would also block).
+  if (S_ISDIR(st.st_mode)) {
+    error_ = std::make_error_code(std::errc::is_a_directory);
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error_ = make_error_code(SafeFileError::NotRegularFile);
+    return;
+  }
   file_.reset(std::fopen(path.c_str(), "rb"));
+  if (!file_) error_ = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
 }
 
 bool TextLineReader::ReadLine(std::string& line) {
+  if (!skipTrailingEmpty_) return ReadRaw(line);
+  line.clear();
+  if (emptyAhead_ > 0) {
+    --emptyAhead_;
+    return true;
+  }
+  if (held_) {
+    held_ = false;
+    line.swap(heldLine_);
+    return true;
+  }
+  size_t empty = 0;
+  while (ReadRaw(heldLine_)) {
+    if (heldLine_.empty()) {
+      ++empty;
+      continue;
+    }
+    if (empty == 0) {
+      line.swap(heldLine_);
+    } else {
+      // The empty lines stand between lines with text: they are given first.
+      emptyAhead_ = empty - 1;
+      held_ = true;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool TextLineReader::ReadRaw(std::string& line) {
   line.clear();
   if (!file_) return false;
   bool any = false;
@@ -19,11 +67,16 @@ bool TextLineReader::ReadLine(std::string& line) {
     if (pos_ >= buffer_.size()) {
       if (eof_) return any;
       buffer_.resize(65536);
+      errno = 0;
       const size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
       buffer_.resize(got);
       pos_ = 0;
       if (got == 0) {
         eof_ = true;
+        if (std::ferror(file_.get())) {
+          error_ = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+          return false;
+        }
         return any;
       }
     }

@@ -508,16 +508,6 @@ void BazaNagran::ZerujEmisje(int e) {
   BazaZmieniona = true;
 }
 
-bool BazaNagran::DodajEmisje(std::string_view adres) {
-  for (PozycjaBazy& p : Pozycje) {
-    if (!Cp1250EqualNoCase(p.Adres, adres)) continue;
-    if (p.Emisji < 65535) ++p.Emisji;
-    BazaZmieniona = true;
-    return true;
-  }
-  return false;
-}
-
 std::string BazaNagran::Zapisz() const {
   std::string out;
   Zapisz([&](std::string_view kawalek) { out += kawalek; });
@@ -548,7 +538,18 @@ void BazaNagran::Zapisz(const std::function<void(std::string_view)>& oddaj) cons
   w.Liczba("PoczTytIndx=", PoczTytIndx);
   w.Liczba("PoczWykIndx=", PoczWykIndx);
   w.Liczba("PoczCzsIndx=", PoczCzsIndx);
-  for (const PozycjaBazy& p : Pozycje) {
+  // After sorting, the entries' longer texts lie on the heap in the order
+  // they were made, not in the entries' order: each is fetched a few
+  // entries ahead, so writing does not wait for memory at every entry.
+  constexpr size_t kNaprzod = 6;
+  const size_t n = Pozycje.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kNaprzod < n) {
+      const PozycjaBazy& q = Pozycje[i + kNaprzod];
+      for (const std::string* t : {&q.Tytul, &q.Artysta, &q.Adres, &q.Nastroj, &q.Narodowosc, &q.Jakosc, &q.Gender, &q.Typ})
+        __builtin_prefetch(t->data());
+    }
+    const PozycjaBazy& p = Pozycje[i];
     w.Miejsce(kWpis + p.Tytul.size() + p.Artysta.size() + p.Czas.size() + p.Adres.size() + p.Nastroj.size() +
               p.Narodowosc.size() + p.Jakosc.size() + p.Gender.size() + p.Typ.size());
     w.Linia("; -------------------------", "");
@@ -572,6 +573,13 @@ void BazaNagran::Zapisz(const std::function<void(std::string_view)>& oddaj) cons
 void BazaNagran::Czytaj(std::string_view bytes) {
   Wyczysc();
   PoczTytIndx = PoczWykIndx = PoczCzsIndx = 0;
+  // Empty lines at the end of the file are no entry (nor part of one).
+  const size_t last = bytes.find_last_not_of("\r\n");
+  if (last == std::string_view::npos) {
+    bytes = {};
+  } else if (const size_t end = bytes.find('\n', last); end != std::string_view::npos) {
+    bytes = bytes.substr(0, end + 1);
+  }
   size_t pos = 0;
   int line = 0;
   const auto next = [&](std::string_view& out) {

@@ -73,9 +73,8 @@ class BazaNagran {
   bool BazaWczytana = false;
   bool BazaZmieniona = false;
   bool PasmoWolne = false;
-  // While a build runs: the addresses of the emissions counted meanwhile,
-  // to be counted into the built table as well.
-  std::optional<std::vector<std::string>> EmisjeWBudowie;
+  // A build runs (its progress window serves messages): no second one.
+  bool BudowaTrwa = false;
 
   int Liczba() const { return static_cast<int>(Pozycje.size()); }
   PozycjaBazy& operator[](int e) { return Pozycje[static_cast<size_t>(e - 1)]; }
@@ -113,9 +112,6 @@ class BazaNagran {
 
   void UsunPozycje(int e);
   void ZerujEmisje(int e);
-  // Adds one to the counter of the entry with this address (letter case
-  // ignored); false when none has it.
-  bool DodajEmisje(std::string_view adres);
 
   void Wyczysc();
 
@@ -125,7 +121,8 @@ class BazaNagran {
   void Zapisz(const std::function<void(std::string_view)>& oddaj) const;
   // The same bytes written safely as the file plik, never held whole.
   std::error_code ZapiszPlik(const std::filesystem::path& plik) const;
-  // Reads at most 8000 entries; the lookups are rebuilt.
+  // Reads at most 8000 entries (empty lines at the end of the file are no
+  // entry); the lookups are rebuilt.
   void Czytaj(std::string_view bytes);
 
  private:

@@ -1,6 +1,11 @@
 #include "library/BazaOperacje.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
 #include <system_error>
 
 #include "core/CodePages.h"
@@ -16,7 +21,7 @@ namespace pelorix {
 namespace {
 
 // 8000 entries of 14 full lines stay far below this.
-constexpr std::streamsize kMaxRozmiarBazy = 32 << 20;
+constexpr size_t kMaxRozmiarBazy = 32 << 20;
 
 std::string Pierwsze50(const std::string& s) { return CutTo(s, 50); }
 
@@ -28,25 +33,50 @@ int Zapis(Program& p, const std::string& path) {
   return ec ? KodBleduZbioru(ec, true) : 0;
 }
 
-bool Odczyt(Program& p, const std::string& path) {
+// Reads the file into the table; 0 or a file-error number (the table as it
+// was).
+int Odczyt(Program& p, const std::string& path) {
   const auto native = p.Dyski().Resolve(path);
+  if (!native) return 3;
   std::string bytes;
-  if (!native || !CzytajBajtyBazy(native->string(), bytes)) return false;
+  std::error_code why;
+  if (!CzytajBajtyBazy(native->string(), bytes, &why)) return KodBleduZbioru(why, false);
   p.Baza.Czytaj(bytes);
-  return true;
+  return 0;
 }
 
 }  // namespace
 
-bool CzytajBajtyBazy(const std::string& native, std::string& bytes) {
-  std::error_code ec;
-  if (!fs::is_regular_file(native, ec)) return false;
-  std::ifstream in(native, std::ios::binary);
-  if (!in) return false;
+bool CzytajBajtyBazy(const std::string& native, std::string& bytes, std::error_code* why) {
+  const auto fail = [&](std::error_code e) {
+    bytes.clear();
+    if (why) *why = e;
+    return false;
+  };
+  struct stat st {};
+  if (::stat(native.c_str(), &st) != 0) return fail({errno, std::generic_category()});
+  if (S_ISDIR(st.st_mode)) return fail(std::make_error_code(std::errc::is_a_directory));
+  if (!S_ISREG(st.st_mode)) return fail(make_error_code(SafeFileError::NotRegularFile));
+  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail({errno, std::generic_category()});
   bytes.resize(static_cast<size_t>(kMaxRozmiarBazy));
-  in.read(bytes.data(), kMaxRozmiarBazy);
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return !in.bad();
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      // A read error is no short file: nothing of it is taken.
+      const int e = errno;
+      ::close(fd);
+      return fail({e, std::generic_category()});
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  if (why) *why = {};
+  return true;
 }
 
 std::string NazwaNagraniaBazy(const std::string& path) {
@@ -73,16 +103,13 @@ bool BazaIstnieje(const Program& p) { return FileExists(p.Dyski(), SciezkaBazy(p
 bool UtworzBaze(Program& p, bool zapytaj) {
   // Not while player 1 or 2 is on air, nor while a build already runs (the
   // progress window serves messages).
-  if (p.Lista.NaAntenie[1] || p.Lista.NaAntenie[2] || p.Baza.EmisjeWBudowie) return false;
+  if (p.Lista.NaAntenie[1] || p.Lista.NaAntenie[2] || p.Baza.BudowaTrwa) return false;
   Dialogi& d = p.Dlg;
   if (zapytaj && d.PokazDecyzja(T("Czy utworzyć bazę nagrań ?"), "", 2) != kKodTak) return false;
-  // The engine keeps counting emissions while the build runs: they go into
-  // the table in use (and its file) and are noted, so the built table that
-  // replaces it counts them too.
-  p.Baza.EmisjeWBudowie.emplace();
+  p.Baza.BudowaTrwa = true;
   struct KoniecBudowy {
     BazaNagran& Baza;
-    ~KoniecBudowy() { Baza.EmisjeWBudowie.reset(); }
+    ~KoniecBudowy() { Baza.BudowaTrwa = false; }
   } koniec{p.Baza};
   const std::string tekst = T("Szukanie nagrań w: ");
   d.StanStart(tekst, "Przerwij", false);
@@ -97,7 +124,7 @@ bool UtworzBaze(Program& p, bool zapytaj) {
   d.StanKoniec();
 
   // The scan goes into a table of its own: the database in memory and its
-  // file stay as they were until it has been sorted.
+  // file stay as they were until it has been sorted and judged.
   BazaNagran nowa;
   nowa.Pozycje = std::move(skan.Pozycje);
   bool przerwano = skan.Przerwano;
@@ -120,16 +147,40 @@ bool UtworzBaze(Program& p, bool zapytaj) {
     d.PokazInfo(T("Przerwano tworzenie bazy nagrań"), "");
     return false;
   }
+  if (skan.ZaDlugie > 0)
+    d.PokazInfo(T("Pominięto nagrania o ścieżce dłuższej niż 79 znaków: ") + std::to_string(skan.ZaDlugie),
+                skan.PierwszaZaDluga);
+
+  // The file in place decides whether a drive that gave nothing should
+  // have given recordings; one that cannot be read is not replaced.
+  const std::string path = SciezkaBazy(p);
+  std::optional<BazaNagran> stara;
+  if (FileExists(p.Dyski(), path)) {
+    const auto native = p.Dyski().Resolve(path);
+    std::string bytes;
+    std::error_code why;
+    if (!native || !CzytajBajtyBazy(native->string(), bytes, &why)) {
+      const std::string linia2 = path + (why ? ": " + Utf8ToCp1250(why.message()) : std::string());
+      p.Log.ZapiszLog(T("Baza nagrań nie została zastąpiona: nie można odczytać ") + linia2);
+      d.PokazBlad(T("Baza nagrań nie została zastąpiona"), T("Nie można odczytać ") + linia2);
+      return false;
+    }
+    stara.emplace().Czytaj(bytes);
+  }
+  const OcenaBudowy ocena = OcenBudowe(skan, DyskiBazy(p.Konfiguracja.Baza.BazaDyski), stara ? &*stara : nullptr);
+  for (const KomunikatBudowy& k : ocena.Komunikaty) {
+    p.Log.ZapiszLog(k.Linia1 + ": " + k.Linia2);
+    if (k.Blad) d.PokazBlad(k.Linia1, k.Linia2);
+    else d.PokazInfo(k.Linia1, k.Linia2);
+  }
+  if (!ocena.Zastap) return false;
+
   nowa.OdbudujPozycje();
   nowa.BazaWczytana = true;
   nowa.BazaZmieniona = true;
   nowa.PasmoWolne = p.Baza.PasmoWolne;
-  if (p.Baza.EmisjeWBudowie)
-    for (const std::string& adres : *p.Baza.EmisjeWBudowie) nowa.DodajEmisje(adres);
+  nowa.BudowaTrwa = true;
   p.Baza = std::move(nowa);
-  if (skan.ZaDlugie > 0)
-    d.PokazInfo(T("Pominięto nagrania o ścieżce dłuższej niż 79 znaków: ") + std::to_string(skan.ZaDlugie),
-                skan.PierwszaZaDluga);
   return ZapiszBaze(p);
 }
 
@@ -142,11 +193,11 @@ bool CzytajBaze(Program& p) {
   }
   p.Dlg.StanRazem = kMaxBazy;
   p.Dlg.StanStart(T("Odczyt bazy nagrań"), "", true);
-  const bool ok = Odczyt(p, path);
+  const int kod = Odczyt(p, path);
   p.Dlg.StanPostep(p.Baza.Liczba());
   p.Dlg.StanKoniec();
-  if (!ok) {
-    p.Dlg.PokazBladKod(5, "", path);
+  if (kod != 0) {
+    p.Dlg.PokazBladKod(kod, "", path);
     p.Baza.BazaWczytana = false;
     return false;
   }
@@ -171,21 +222,6 @@ bool ZapiszBaze(Program& p) {
   p.Konfiguracja.Baza.BazaZbior = path;
   p.Baza.BazaZmieniona = false;
   return true;
-}
-
-void ZliczEmisje(Program& p, const std::string& adres) {
-  if (p.Baza.EmisjeWBudowie) p.Baza.EmisjeWBudowie->push_back(adres);
-  const std::string path = SciezkaBazy(p);
-  if (!p.Baza.BazaWczytana) {
-    if (!FileExists(p.Dyski(), path) || !Odczyt(p, path)) return;
-  }
-  if (!p.Baza.DodajEmisje(adres)) return;
-  const int code = Zapis(p, path);
-  if (code != 0) {
-    p.Log.ZapiszLog(T("Nie zapisano licznika emisji w bazie nagrań ") + path + " (" + std::to_string(code) + ")");
-    return;
-  }
-  p.Baza.BazaZmieniona = false;
 }
 
 }  // namespace pelorix

@@ -1,9 +1,10 @@
 #pragma once
 // The database operations as the window and the commands run them: build
 // by scanning (with its question, progress window and "Przerwij"), reading
-// and writing BAZA.BAZ with their progress and messages, and the emission
-// counter the engine keeps.
+// and writing BAZA.BAZ with their progress and messages. The emission
+// counters change only through the database window.
 #include <string>
+#include <system_error>
 
 #include "recordings/Description.h"
 
@@ -17,7 +18,10 @@ std::string SciezkaBazy(const Program& p);
 bool BazaIstnieje(const Program& p);
 
 // Builds the database (not while player 1 or 2 is on air; asks first).
-// An interrupted build leaves the table and the file as they were.
+// An interrupted build leaves the table and the file as they were; so does
+// a build that found no recordings on a drive where the file in place has
+// some (a drive missing or not mounted). Unreadable drives and folders and
+// recordings beyond 8000 are reported and written to the event log.
 // Returns true when a new database was built and written.
 bool UtworzBaze(Program& p, bool zapytaj = true);
 // Reads BAZA.BAZ; without the file says so and clears BazaWczytana.
@@ -26,11 +30,6 @@ bool CzytajBaze(Program& p);
 // failed write keeps the old file and is reported. True when written (or
 // nothing to write).
 bool ZapiszBaze(Program& p);
-
-// A recording played long enough on air: its entry's counter goes up by
-// one and the file is written at once, without any window (the engine's
-// tick calls this). Reads the file first when it was not read yet.
-void ZliczEmisje(Program& p, const std::string& adres);
 
 // The name a recording is listed under: its file name without extension,
 // upper-cased.
@@ -41,7 +40,8 @@ std::string NazwaNagraniaBazy(const std::string& path);
 SygnalType OpisNagraniaBazy(const std::string& path, bool nowe);
 
 // The bytes of a database file, at most a size no real database reaches;
-// false when it cannot be read.
-bool CzytajBajtyBazy(const std::string& native, std::string& bytes);
+// false (with no bytes, and the cause in why) when it cannot be opened or
+// a read fails.
+bool CzytajBajtyBazy(const std::string& native, std::string& bytes, std::error_code* why = nullptr);
 
 }  // namespace pelorix

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -39,14 +40,22 @@ class Skaner {
 
   void Dysk(char litera, const std::set<Wezel>& inne) {
     const fs::path root = p_.Dyski().Folder(litera);
+    const std::string logical{litera, ':'};
     struct stat st {};
-    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    if (::stat(root.c_str(), &st) != 0) {
+      Wynik.NieczytelneDyski.push_back({logical + "\\", root.string(), {errno, std::generic_category()}});
+      return;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      Wynik.NieczytelneDyski.push_back({logical + "\\", root.string(), std::make_error_code(std::errc::not_a_directory)});
+      return;
+    }
+    litera_ = litera;
     dev_ = st.st_dev;
     inne_ = inne;
     inne_.erase({st.st_dev, st.st_ino});
-    const std::string logical{litera, ':'};
     if (Stop(postep_.Folder(logical + "\\"))) return;
-    Katalog(root, logical);
+    Katalog(root, logical, true);
   }
 
   SkanBazy Wynik;
@@ -59,10 +68,15 @@ class Skaner {
   bool Pelna() const { return static_cast<int>(Wynik.Pozycje.size()) >= kMaxBazy; }
 
   // The folder's files of each type, then its subfolders, depth first.
-  void Katalog(const fs::path& native, const std::string& logical) {
+  void Katalog(const fs::path& native, const std::string& logical, bool dysk = false) {
     std::vector<Wpis> pliki, foldery;
     std::error_code ec;
     fs::directory_iterator it(native, ec);
+    if (ec) {
+      (dysk ? Wynik.NieczytelneDyski : Wynik.NieczytelneFoldery)
+          .push_back({dysk ? logical + "\\" : logical, native.string(), ec});
+      return;
+    }
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
       if (name.empty() || name[0] == '.') continue;  // hidden
@@ -85,20 +99,31 @@ class Skaner {
     std::sort(pliki.begin(), pliki.end(), order);
     std::sort(foldery.begin(), foldery.end(), order);
 
+    bool pominietyTu = false;
     for (const std::string& typ : typy_) {
       for (const Wpis& w : pliki) {
-        if (Pelna() || Stop(postep_.Przerwij())) return;
+        if (Stop(postep_.Przerwij())) return;
         if (UpperAscii(ExtensionOf(w.Nazwa)) != typ) continue;
         const std::string adres = logical + "\\" + w.Nazwa;
         if (adres.size() > pojemnoscBazy::Adres) {
           if (Wynik.ZaDlugie++ == 0) Wynik.PierwszaZaDluga = adres;
           continue;
         }
+        if (Pelna()) {
+          // Counted, so the operator learns how many did not fit and where.
+          ++Wynik.Pominiete;
+          if (!std::exchange(pominietyTu, true)) {
+            if (Wynik.FolderyPominietych.size() < kFolderyPominietych)
+              Wynik.FolderyPominietych.push_back(logical.size() == 2 ? logical + "\\" : logical);
+            ++Wynik.LiczbaFolderowPominietych;
+          }
+          continue;
+        }
         Wynik.Pozycje.push_back(PozycjaZOpisu(p_, adres));
+        ++Wynik.NaDysku[static_cast<size_t>(litera_ - 'A')];
       }
     }
     for (const Wpis& w : foldery) {
-      if (Pelna()) return;
       const std::string sub = logical + "\\" + w.Nazwa;
       if (Stop(postep_.Folder(sub))) return;
       Katalog(native / w.Natywna, sub);
@@ -109,6 +134,7 @@ class Skaner {
   Program& p_;
   const PostepSkanu& postep_;
   std::vector<std::string> typy_;
+  char litera_ = 'C';
   dev_t dev_ = 0;
   std::set<Wezel> inne_;
 };
@@ -169,6 +195,50 @@ SkanBazy SkanujDyski(Program& p, const PostepSkanu& postep) {
     s.Dysk(d, roots);
   }
   return std::move(s.Wynik);
+}
+
+OcenaBudowy OcenBudowe(const SkanBazy& skan, const std::array<bool, 26>& dyski, const BazaNagran* dotychczasowa) {
+  OcenaBudowy o;
+  const auto przyczyna = [](const FolderNieczytelny& f) {
+    return Utf8ToCp1250(f.Natywny) + ": " + Utf8ToCp1250(f.Blad.message());
+  };
+  for (const FolderNieczytelny& f : skan.NieczytelneDyski) {
+    o.Komunikaty.push_back({T("Nie można odczytać dysku ") + f.Folder.substr(0, 2), przyczyna(f), true});
+    o.Bledy = true;
+  }
+  if (!skan.NieczytelneFoldery.empty()) {
+    o.Komunikaty.push_back({T("Nie można odczytać folderów: ") + std::to_string(skan.NieczytelneFoldery.size()),
+                            skan.NieczytelneFoldery.front().Folder + ": " + przyczyna(skan.NieczytelneFoldery.front()),
+                            true});
+    o.Bledy = true;
+  }
+  if (skan.Pominiete > 0) {
+    std::string gdzie;
+    for (const std::string& f : skan.FolderyPominietych) gdzie += (gdzie.empty() ? "" : ", ") + f;
+    const int reszta = skan.LiczbaFolderowPominietych - static_cast<int>(skan.FolderyPominietych.size());
+    if (reszta > 0) gdzie += T(" i folderów: ") + std::to_string(reszta);
+    o.Komunikaty.push_back({T("Znaleziono nagrań: ") + std::to_string(kMaxBazy + skan.Pominiete) + T(", w bazie mieści się ") +
+                                std::to_string(kMaxBazy) + T(", pominięto: ") + std::to_string(skan.Pominiete),
+                            T("Pominięte są w: ") + gdzie, false});
+  }
+  if (dotychczasowa != nullptr) {
+    std::array<int, 26> bylo{};
+    for (const PozycjaBazy& e : dotychczasowa->Pozycje) {
+      const char d = DriveOf(e.Adres);
+      if (d >= 'A' && d <= 'Z') ++bylo[static_cast<size_t>(d - 'A')];
+    }
+    for (size_t i = 0; i < 26; ++i) {
+      if (!dyski[i] || bylo[i] == 0 || skan.NaDysku[i] > 0) continue;
+      const std::string dysk{static_cast<char>('A' + i), ':'};
+      o.Komunikaty.push_back({T("Baza nagrań nie została zastąpiona"),
+                              T("Na dysku ") + dysk + T(" nie znaleziono nagrań, a w bazie jest ich ") +
+                                  std::to_string(bylo[i]),
+                              true});
+      o.Zastap = false;
+      o.Bledy = true;
+    }
+  }
+  return o;
 }
 
 }  // namespace pelorix

@@ -435,7 +435,8 @@ void TBaza::Szukaj() {
 
 void TBaza::Usun() {
   const int e = lista_.BiezacaPozycja();
-  if (e == 0) return;
+  // With editing switched off nothing is removed, from the database or the disk.
+  if (e == 0 || !program_.Konfiguracja.Baza.BazaEdycjaJest) return;
   Dialogi& d = program_.Dlg;
   BazaNagran& b = program_.Baza;
   const std::string adres = b[e].Adres;

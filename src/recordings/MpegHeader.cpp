@@ -62,6 +62,16 @@ Frame ParseFrame(uint32_t h) {
   return f;
 }
 
+// The shortest frame a stream of this layer, version and rate can have
+// (the lowest bit rate, no padding): no stream holds more frames than its
+// bytes divided by this.
+int64_t ShortestFrame(const Frame& f) {
+  const int kbps = f.Version == 1 ? kMpeg1[f.Layer - 1][1] : kMpeg2[f.Layer == 1 ? 0 : 1][1];
+  const int64_t bps = int64_t{kbps} * 1000;
+  const int64_t length = f.Layer == 1 ? 12 * bps / f.Rate * 4 : int64_t{f.Samples} / 8 * bps / f.Rate;
+  return std::max<int64_t>(length, 1);
+}
+
 bool SameStream(const Frame& a, const Frame& b) {
   return b.Valid && a.Layer == b.Layer && a.Version == b.Version && a.Rate == b.Rate;
 }
@@ -304,8 +314,11 @@ void ReadMpegFormat(BinaryFile& file, MpegFormat& out, bool measure) {
   if (header.Vbr && header.Frames > 0) {
     // The header's count stands when its byte count covers the file: a
     // file with more behind it (another one joined on) is counted whole.
+    // A count the file's bytes cannot hold (a forged or broken header) is
+    // not believed: the frames are counted instead.
     constexpr int64_t kLongestFrame = 2881;
-    if (header.Bytes < 0 || header.Bytes + 2 * kLongestFrame >= end - at) {
+    const bool fits = header.Frames <= (end - from) / ShortestFrame(first) + 1;
+    if (fits && (header.Bytes < 0 || header.Bytes + 2 * kLongestFrame >= end - at)) {
       frames = header.Frames;
       varies = true;
     }

@@ -44,17 +44,13 @@ int ZapiszPlikTListy(const std::filesystem::path& plik, const std::vector<TElemT
 
 OdczytTListy CzytajPlikTListy(const std::filesystem::path& plik) {
   OdczytTListy o;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(plik, ec)) {
-    o.Blad = 2;
-    return o;
-  }
   TextLineReader r(plik);
   if (!r.IsOpen()) {
-    o.Blad = 2;
+    o.Blad = KodBleduZbioru(r.Error(), false);
     return o;
   }
   r.SetMaxLine(4096);
+  r.SkipTrailingEmptyLines();
   std::string l1, l2;
   while (r.ReadLine(l1)) {
     if (static_cast<int>(o.Elementy.size()) == kMaxElementowTListy) {
@@ -67,6 +63,12 @@ OdczytTListy CzytajPlikTListy(const std::filesystem::path& plik) {
     e.Tytul = l1.size() > 9 ? l1.substr(9) : std::string(" ");
     e.Adres = l2.empty() ? std::string(" ") : l2;
     o.Elementy.push_back(std::move(e));
+  }
+  // A read error is no short file: nothing of it is taken.
+  if (r.Error()) {
+    o.Elementy.clear();
+    o.Obcieta = false;
+    o.Blad = KodBleduZbioru(r.Error(), false);
   }
   return o;
 }

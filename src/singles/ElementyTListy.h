@@ -39,10 +39,11 @@ int ZapiszPlikTListy(const std::filesystem::path& plik, const std::vector<TElemT
 struct OdczytTListy {
   std::vector<TElemTListy> Elementy;  // at most 1000, state 0, durations 0
   bool Obcieta = false;               // the file held more than 1000
-  int Blad = 0;                       // 2 when the file cannot be opened
+  int Blad = 0;  // a file-error number: cannot be opened (2, 5) or read (100)
 };
 // Reads the file: the title whole, an empty title or address as a single
-// space. Durations are filled by the caller (PoliczTrwaniaTListy).
+// space; empty lines at the end of the file are no element. After a read
+// error no element is given. Durations are filled by the caller (PoliczTrwaniaTListy).
 OdczytTListy CzytajPlikTListy(const std::filesystem::path& plik);
 // Durations from the recordings, unless the address is a single space.
 void PoliczTrwaniaTListy(Program& p, std::vector<TElemTListy>& elementy);

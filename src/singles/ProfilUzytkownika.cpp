@@ -39,12 +39,13 @@ void ZapiszProfilUzytkownika(Program& p, const KartaSingli& karta, std::string& 
   if (kod != 0) p.Dlg.PokazBladKod(kod, "", plik);
 }
 
-bool WczytajProfil(Program& p, KartaSingli& karta, const std::string& plik) {
+int WczytajProfil(Program& p, KartaSingli& karta, const std::string& plik) {
   const auto native = p.Dyski().Resolve(plik);
+  if (!native) return 3;
   Profil pr;
   pr.AutoStop = p.TrybAutoStop;
   pr.Single = karta.Dane;
-  if (!native || !CzytajProfil(*native, pr)) return false;
+  if (const int kod = CzytajProfil(*native, pr); kod != 0) return kod;
   p.TrybAutoStop = pr.AutoStop;
   karta.Dane = pr.Single;
   for (int n = 1; n <= kZestawowSingli; ++n) {
@@ -53,7 +54,7 @@ bool WczytajProfil(Program& p, KartaSingli& karta, const std::string& plik) {
   }
   karta.OdswiezNaAntenie();
   karta.Przerysuj = true;
-  return true;
+  return 0;
 }
 
 void CzytajProfilUzytkownika(Program& p, KartaSingli& karta, std::string& nazwa) {
@@ -64,10 +65,10 @@ void CzytajProfilUzytkownika(Program& p, KartaSingli& karta, std::string& nazwa)
   const auto wybor = p.Operator.ChooseFile(r);
   if (!wybor || wybor->empty()) return;
   p.Dlg.StanStart(T("Odczyt profilu użytkownika"), "", false);
-  const bool ok = WczytajProfil(p, karta, *wybor);
+  const int kod = WczytajProfil(p, karta, *wybor);
   p.Dlg.StanKoniec();
-  if (!ok) {
-    p.Dlg.PokazBladKod(2, "", *wybor);
+  if (kod != 0) {
+    p.Dlg.PokazBladKod(kod, "", *wybor);
     return;
   }
   std::string n = FileNameOf(*wybor);

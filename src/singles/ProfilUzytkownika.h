@@ -18,7 +18,7 @@ void ZapiszProfilUzytkownika(Program& p, const KartaSingli& karta, std::string& 
 // their recordings). Nothing changes without a choice.
 void CzytajProfilUzytkownika(Program& p, KartaSingli& karta, std::string& nazwa);
 // Reads the profile at the logical path into the program and the cart;
-// false when it cannot be read.
-bool WczytajProfil(Program& p, KartaSingli& karta, const std::string& plik);
+// 0, or the file-error number with nothing changed.
+int WczytajProfil(Program& p, KartaSingli& karta, const std::string& plik);
 
 }  // namespace pelorix

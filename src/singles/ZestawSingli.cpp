@@ -1,6 +1,8 @@
 #include "singles/ZestawSingli.h"
 
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/ErrorTexts.h"
 #include "core/Program.h"
@@ -32,26 +34,27 @@ int ZapiszPlikSingli(const std::filesystem::path& plik, const ZestawSingli& z) {
 
 int CzytajPlikSingli(const std::filesystem::path& plik, ZestawSingli& z, int* przeczytane) {
   if (przeczytane) *przeczytane = 0;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(plik, ec)) return 2;
   TextLineReader r(plik);
-  if (!r.IsOpen()) return 2;
+  if (!r.IsOpen()) return KodBleduZbioru(r.Error(), false);
   // Guards against binary files without line ends.
   r.SetMaxLine(4096);
+  std::vector<std::string> linie;
+  std::string linia;
+  while (linie.size() < 2 * kSingliWZestawie && r.ReadLine(linia)) linie.push_back(linia);
+  // A read error is no short file: nothing of it is taken.
+  if (r.Error()) return KodBleduZbioru(r.Error(), false);
+  // A file that ends before its twelfth pair: empty lines at its end (left
+  // by an editor) are no single. A full file is taken as it stands, so the
+  // sets the program writes read back the same.
+  if (linie.size() < 2 * kSingliWZestawie)
+    while (!linie.empty() && linie.back().empty()) linie.pop_back();
   int n = 0;
-  for (; n < kSingliWZestawie; ++n) {
-    std::string tytul, adres;
-    if (!r.ReadLine(tytul)) break;
-    const bool maAdres = r.ReadLine(adres);
+  for (size_t i = 0; i < linie.size(); i += 2, ++n) {
     Singiel& s = z.Single[static_cast<size_t>(n)];
-    s.Tytul = tytul;
-    s.Adres = maAdres ? adres : std::string();
+    s.Tytul = linie[i];
+    s.Adres = i + 1 < linie.size() ? linie[i + 1] : std::string();
     s.Trwanie = 0;
     s.NaAntenie = false;
-    if (!maAdres) {
-      ++n;
-      break;
-    }
   }
   if (przeczytane) *przeczytane = n;
   return 0;

@@ -61,8 +61,11 @@ int ZapiszPlikSingli(const std::filesystem::path& plik, const ZestawSingli& z);
 
 // Reads at most twelve pairs into the singles of z from the first, stopping
 // at the end of the file; singles not read keep what they had (the caller
-// clears the set first). Durations are not computed here. Returns 0, or 2
-// when the file cannot be opened; *przeczytane is the number of pairs read.
+// clears the set first). Empty lines at the end of a file shorter than
+// twelve pairs are no single.
+// Durations are not computed here. Returns 0, or the file-error number
+// (2 missing, 5 no permission or not a file, 100 a read error) with z
+// unchanged; *przeczytane is the number of pairs read.
 int CzytajPlikSingli(const std::filesystem::path& plik, ZestawSingli& z, int* przeczytane = nullptr);
 
 // The durations of the set's singles from their recordings (0 when missing).

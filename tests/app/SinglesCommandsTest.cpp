@@ -57,5 +57,45 @@ TEST(SinglesCommands, PrintAndWriteBackTheThreeFiles) {
   EXPECT_EQ(Pelorix(dir, "profile P.PRO --tsv"), 2);
 }
 
+// A file that fails to read, an unrelated file given as a profile: an
+// error with its cause, exit 1, and nothing written by --save.
+TEST(SinglesCommands, FailedReadsWriteNothing) {
+  TempDir dir;
+  WriteBytes(dir / "OUT.SIN", "keep");
+  for (const char* command : {"singles", "timelist", "profile"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Pelorix(dir, std::string(command) + " /proc/self/mem --save OUT.SIN"), 1);
+    EXPECT_NE(ReadBytes(dir / "err.txt").find(Cp1250ToUtf8(T("Błąd w odczycie dysku"))), std::string::npos)
+        << ReadBytes(dir / "err.txt");
+    EXPECT_EQ(ReadBytes(dir / "OUT.SIN"), "keep");
+  }
+  WriteBytes(dir / "EMPTY.PRO", "");
+  WriteBytes(dir / "NOTES.PRO", "Dear operator,\r\nplease = thanks\r\n");
+  for (const char* file : {"EMPTY.PRO", "NOTES.PRO"}) {
+    EXPECT_EQ(Pelorix(dir, std::string("profile ") + file + " --save OUT.PRO"), 1);
+    EXPECT_NE(ReadBytes(dir / "err.txt").find(Cp1250ToUtf8(T("Nieprawidłowy format zbioru"))), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "OUT.PRO"));
+  }
+  std::filesystem::create_directory(dir / "FOLDER.SIN");
+  EXPECT_EQ(Pelorix(dir, "singles FOLDER.SIN"), 1);
+  EXPECT_NE(ReadBytes(dir / "err.txt").find(Cp1250ToUtf8(T("Dostęp do zbioru zabroniony"))), std::string::npos);
+}
+
+// What a file holds never reaches the terminal raw: control characters
+// (an escape sequence, a bell, NUL) are shown escaped.
+TEST(SinglesCommands, ControlCharactersAreShownEscaped) {
+  TempDir dir;
+  WriteBytes(dir / "A.SIN", std::string("\x1B]0;pwned\x07TYTUL\0X\r\nC:\\A.WAV\r\n", 29));
+  ASSERT_EQ(Pelorix(dir, "singles A.SIN"), 0);
+  const std::string out = ReadBytes(dir / "out.txt");
+  EXPECT_NE(out.find("\\x1B]0;pwned\\x07TYTUL\\x00X"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x1B'), std::string::npos);
+  EXPECT_EQ(out.find('\0'), std::string::npos);
+  WriteBytes(dir / "L.LST", "12:00:00 \x1B[2J\r\nC:\\A.WAV\r\n");
+  ASSERT_EQ(Pelorix(dir, "timelist L.LST --tsv"), 0);
+  EXPECT_NE(ReadBytes(dir / "out.txt").find("\\x1B[2J"), std::string::npos);
+  EXPECT_EQ(ReadBytes(dir / "out.txt").find('\x1B'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pelorix::test

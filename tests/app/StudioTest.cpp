@@ -8,6 +8,7 @@
 #include "app/Studio.h"
 #include "audio/AudioFixtures.h"
 #include "audio/VirtualDevice.h"
+#include "library/BazaNagran.h"
 #include "mainwindow/TPelo.h"
 #include "playlist/Silnik.h"
 #include "singles/KartaSingli.h"
@@ -72,6 +73,26 @@ TEST_F(StudioFixture, EnterStartsTheCurrentItemOnPlayerOne) {
   QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
   QApplication::sendEvent(&w, &space);
   EXPECT_FALSE(studio->Emisja().NaAntenie(1));
+}
+
+// Playout leaves the emission counters alone: only the database window
+// changes them, and the file is never written behind its back.
+TEST_F(StudioFixture, APlayedRecordingLeavesTheDatabaseAsItIs) {
+  BazaNagran b;
+  b.Pozycje.resize(1);
+  b.Pozycje[0].Tytul = "Tytul 1";
+  b.Pozycje[0].Adres = studio->Prog().Lista[1].Adr;
+  b.SortujWszystko();
+  b.OdbudujPozycje();
+  const std::string bytes = b.Zapisz();
+  test::WriteBytes(dir / "BAZA.BAZ", bytes);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&studio->Okno(), &enter);
+  ASSERT_TRUE(studio->Emisja().NaAntenie(1));
+  clock.Advance(25000);
+  ASSERT_FALSE(studio->Emisja().NaAntenie(1));
+  EXPECT_EQ(test::ReadBytes(dir / "BAZA.BAZ"), bytes);
+  EXPECT_FALSE(studio->Prog().Baza.BazaWczytana);
 }
 
 TEST_F(StudioFixture, AutomatButtonLightsWithTheEngine) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -166,60 +167,115 @@ TEST_F(BazaBudowa, FailedWriteKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(Plik(), before);
 }
 
-TEST_F(BazaBudowa, MissingFileIsReportedAndEmissionsAreCountedInTheFile) {
+TEST_F(BazaBudowa, MissingFileIsReportedAndNoSecondBuildRunsInsideOne) {
   EXPECT_FALSE(CzytajBaze(f.Prog));
   EXPECT_TRUE(Shown("Informacja: Nie znaleziono bazy nagrań | " + Cp1250ToUtf8(f.Prog.KatalogProgramu) + "\\BAZA.BAZ"));
   EXPECT_FALSE(f.Prog.Baza.BazaWczytana);
-  ZliczEmisje(f.Prog, "D:\\MUZYKA\\A.WAV");  // no database: nothing happens
-  EXPECT_FALSE(fs::exists(f.Dir / "BAZA.BAZ"));
-
+  bool inner = true;
+  f.Operator.WhileProgress = [&] {
+    if (inner) inner = UtworzBaze(f.Prog);
+  };
   ASSERT_TRUE(UtworzBaze(f.Prog));
-  f.Prog.Baza = BazaNagran{};  // not read yet: the count reads the file first
-  ZliczEmisje(f.Prog, "D:\\MUZYKA\\A.WAV");
-  ZliczEmisje(f.Prog, "D:\\MUZYKA\\A.WAV");
-  ZliczEmisje(f.Prog, "D:\\INNY.WAV");
-  BazaNagran b;
-  b.Czytaj(Plik());
-  for (const auto& p : b.Pozycje) EXPECT_EQ(p.Emisji, p.Adres == "D:\\Muzyka\\a.wav" ? 2 : 0) << p.Adres;
+  f.Operator.WhileProgress = nullptr;
+  EXPECT_FALSE(inner);
+  EXPECT_FALSE(f.Prog.Baza.BudowaTrwa);
+  EXPECT_EQ(f.Prog.Baza.Liczba(), 3);
 }
 
-TEST_F(BazaBudowa, EmissionCountedWhileABuildRunsIsKeptByTheBuiltTable) {
+// A drive that is missing, not mounted or unreadable is reported, and the
+// database that has its recordings is not replaced by one without them.
+TEST_F(BazaBudowa, AMissingDriveIsReportedAndNeverEmptiesTheDatabase) {
   ASSERT_TRUE(UtworzBaze(f.Prog));
-  // The engine counts one emission while the drives are scanned, and one
-  // while the found entries are sorted.
-  bool scan = false, sort = false;
-  f.Operator.WhileProgress = [&] {
-    bool& once = f.Operator.Shown.back().find("Sortowanie wg tytułów") != std::string::npos ? sort : scan;
-    if (std::exchange(once, true)) return;
-    ZliczEmisje(f.Prog, "D:\\MUZYKA\\A.WAV");
-    EXPECT_FALSE(UtworzBaze(f.Prog));  // no second build inside the running one
-  };
-  ASSERT_TRUE(UtworzBaze(f.Prog));
-  f.Operator.WhileProgress = nullptr;
-  const auto emisje = [](const BazaNagran& b) {
-    for (const auto& p : b.Pozycje)
-      if (p.Adres == "D:\\Muzyka\\a.wav") return static_cast<int>(p.Emisji);
-    return -1;
-  };
-  ASSERT_TRUE(scan && sort);
-  EXPECT_EQ(emisje(f.Prog.Baza), 2);
-  BazaNagran file;
-  file.Czytaj(Plik());
-  EXPECT_EQ(emisje(file), 2);
-  EXPECT_FALSE(f.Prog.Baza.EmisjeWBudowie);
-
-  // Counted during a build that is interrupted: the old table keeps it.
-  bool counted = false;
-  f.Operator.WhileProgress = [&] {
-    if (!std::exchange(counted, true)) ZliczEmisje(f.Prog, "D:\\MUZYKA\\A.WAV");
-  };
-  f.Operator.InterruptAfter = 0;
+  const std::string before = Plik();
+  const auto entries = f.Prog.Baza.Pozycje;
+  test::TempDir elsewhere;
+  const fs::path away = elsewhere / "odmontowany";
+  fs::rename(d, away);
+  f.Operator.Shown.clear();
   EXPECT_FALSE(UtworzBaze(f.Prog));
-  f.Operator.WhileProgress = nullptr;
-  EXPECT_EQ(emisje(f.Prog.Baza), 3);
-  file.Czytaj(Plik());
-  EXPECT_EQ(emisje(file), 3);
-  EXPECT_FALSE(f.Prog.Baza.EmisjeWBudowie);
+  EXPECT_TRUE(Shown("Błąd: Nie można odczytać dysku D: |  (" + d.string() + ": No such file or directory)"));
+  EXPECT_TRUE(Shown("Na dysku D: nie znaleziono nagrań, a w bazie jest ich 3"));
+  EXPECT_EQ(Plik(), before);
+  EXPECT_EQ(f.Prog.Baza.Pozycje, entries);
+  const std::string log = test::ReadBytes(f.Prog.Log.File());
+  EXPECT_NE(log.find(T("Nie można odczytać dysku D:")), std::string::npos) << log;
+  EXPECT_NE(log.find(T("Baza nagrań nie została zastąpiona")), std::string::npos);
+
+  // The command says so on its error output, exits 1 and keeps the file.
+  test::KeepCurrentPath keep;
+  fs::current_path(f.Dir.Path());
+  std::ostringstream out, err;
+  EXPECT_EQ(DatabaseCommand({"build", "--out", (f.Dir / "BAZA.BAZ").string()}, out, err), 1);
+  EXPECT_NE(err.str().find("Nie można odczytać dysku D:"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("is kept as it was"), std::string::npos) << err.str();
+  EXPECT_EQ(Plik(), before);
+
+  // A drive there but emptied (an empty mount point) keeps it too.
+  fs::create_directory(d);
+  f.Operator.Shown.clear();
+  EXPECT_FALSE(UtworzBaze(f.Prog));
+  EXPECT_FALSE(Shown("Nie można odczytać dysku"));
+  EXPECT_TRUE(Shown("Na dysku D: nie znaleziono nagrań, a w bazie jest ich 3"));
+  EXPECT_EQ(Plik(), before);
+
+  // Back in place, the build replaces the file again.
+  fs::remove(d);
+  fs::rename(away, d);
+  EXPECT_TRUE(UtworzBaze(f.Prog));
+  EXPECT_EQ(Plik(), before);
+}
+
+TEST_F(BazaBudowa, BuildCommandRefusesWithoutAConfigurationOrMappedDrives) {
+  test::KeepCurrentPath keep;
+  const fs::path empty = f.Dir / "pusty";
+  fs::create_directory(empty);
+  fs::current_path(empty);
+  std::ostringstream out, err;
+  EXPECT_EQ(DatabaseCommand({"build"}, out, err), 2);
+  EXPECT_NE(err.str().find("no PELORIX.INI"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(empty / "BAZA.BAZ"));
+  WriteBytes(empty / "inny.ini", "[Baza nagran]\r\nBazaDyski=C\r\n");
+  std::ostringstream err2;
+  EXPECT_EQ(DatabaseCommand({"build", "--config", (empty / "inny.ini").string()}, out, err2), 2);
+  EXPECT_NE(err2.str().find("is not the program's configuration file"), std::string::npos) << err2.str();
+  // An accepted configuration without a drive map would scan "/" as C:.
+  WriteBytes(empty / "PELORIX.INI", "[Nazwa programu]\r\nNazwa=Pelorix\r\n[Baza nagran]\r\nBazaDyski=C\r\n");
+  std::ostringstream err3;
+  EXPECT_EQ(DatabaseCommand({"build"}, out, err3), 2);
+  EXPECT_NE(err3.str().find("maps none of the drives to scan"), std::string::npos) << err3.str();
+  EXPECT_FALSE(fs::exists(empty / "BAZA.BAZ"));
+  EXPECT_TRUE(out.str().empty());
+}
+
+// More recordings than a database holds: the first 8000 are kept and the
+// rest counted, with the folders they are in.
+TEST_F(BazaBudowa, RecordingsBeyond8000AreCountedAndTheirFoldersNamed) {
+  const fs::path many = f.Dir / "many";
+  fs::create_directories(many / "A");
+  fs::create_directories(many / "B");
+  const fs::path first = many / "A" / "00000.wav";
+  WriteBytes(first, test::CanonicalWav(test::Audio(400)));
+  for (int i = 1; i < 8004; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%05d.wav", i);
+    fs::create_hard_link(first, many / (i < 7998 ? "A" : "B") / name);
+  }
+  f.StartWith("[Baza nagran]\r\nBazaDyski=E\r\n[System]\r\nDyskC=" + f.Dir.Path().string() + "\r\nDyskE=" +
+              many.string() + "\r\n");
+  f.Operator.Shown.clear();
+  ASSERT_TRUE(UtworzBaze(f.Prog, false));
+  EXPECT_EQ(f.Prog.Baza.Liczba(), 8000);
+  EXPECT_TRUE(Shown("Znaleziono nagrań: 8004, w bazie mieści się 8000, pominięto: 4 | Pominięte są w: E:\\B"));
+  const std::string log = test::ReadBytes(f.Prog.Log.File());
+  EXPECT_NE(log.find(T("pominięto: 4")), std::string::npos);
+
+  test::KeepCurrentPath keep;
+  fs::current_path(f.Dir.Path());
+  std::ostringstream out, err;
+  EXPECT_EQ(DatabaseCommand({"build", "--out", (f.Dir / "CMD.BAZ").string()}, out, err), 0) << err.str();
+  EXPECT_NE(err.str().find("Znaleziono nagrań: 8004, w bazie mieści się 8000, pominięto: 4: Pominięte są w: E:\\B"),
+            std::string::npos)
+      << err.str();
 }
 
 TEST(BazaSkan, DrivesAndTypesOfTheSettings) {

@@ -391,12 +391,7 @@ TEST(BazaNagran, RemovalKeepsEveryOrderGaplessAndCountersCount) {
   }
   ASSERT_EQ(b.Liczba(), 1);
   EXPECT_EQ(b[1].TytIndx, 1);
-  EXPECT_TRUE(b.DodajEmisje(Cp1250UpperText(b[1].Adres)));
-  EXPECT_EQ(b[1].Emisji, 1);
-  EXPECT_FALSE(b.DodajEmisje("D:\\NIE.WAV"));
-  b[1].Emisji = 65535;
-  b.DodajEmisje(b[1].Adres);
-  EXPECT_EQ(b[1].Emisji, 65535);
+  b[1].Emisji = 3;
   b.BazaZmieniona = false;
   b.ZerujEmisje(1);
   EXPECT_EQ(b[1].Emisji, 0);

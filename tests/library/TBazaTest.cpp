@@ -201,10 +201,22 @@ TEST_F(TBazaFixture, DeleteAsksTwiceAndRemovesOnlyRecordingsFromTheDisk) {
 }
 
 TEST_F(TBazaFixture, PressingTheCurrentRowAcceptsAndEditingOffHidesButtons) {
+  WriteBytes(f.Dir / "B.WAV", "x");
   Start({E("Abba", "Mamma", 0, "C:\\MUZYKA\\Mamma Mia.wav"), E("Aha", "Take", 0, "C:\\B.WAV")},
         "BazaEdycjaJest=0\r\n");
   for (uint16_t hidden : {kBazUtworz, kBazZeruj, kBazCzytaj, kBazZapisz, kBazUsun})
     EXPECT_FALSE(win->Przycisk(hidden).Widoczny) << hidden;
+  // With editing off, Delete neither asks nor removes anything.
+  const std::string before = test::ReadBytes(f.Dir / "BAZA.BAZ");
+  f.Prog.Baza[2].Adres = C("B.WAV");
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Delete);
+  EXPECT_FALSE(Shown("Czy usunąć nagranie"));
+  EXPECT_EQ(f.Prog.Baza.Liczba(), 2);
+  EXPECT_TRUE(fs::exists(f.Dir / "B.WAV"));
+  EXPECT_EQ(test::ReadBytes(f.Dir / "BAZA.BAZ"), before);
+  f.Prog.Baza[2].Adres = "C:\\B.WAV";
+  Key(Qt::Key_Up);
   EXPECT_TRUE(win->Przycisk(kBazSzukaj).Widoczny);
   const int x = ListaBazy::kLista.Left + 50;
   const int row2 = ListaBazy::kLista.Top + 14 + 6;

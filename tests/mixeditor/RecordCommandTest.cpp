@@ -57,5 +57,26 @@ TEST(SoundServer, RecordCommandWritesAMaximisedDjFile) {
   EXPECT_GT(test::Power(mid, 1000), 100 * test::Power(mid, 1500));
 }
 
+// Without a sound server or input device the command says so, and a file
+// of the target's name is left exactly as it was (no 44-byte stub, no
+// temporary file beside it).
+TEST(RecordCommand, AFailedStartLeavesAnExistingFileAlone) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "DJ.WAV", "the station's recording");
+  const std::string line = "cd '" + dir.Path().string() + "' && PULSE_SERVER=unix:/nonexistent/pulse '" +
+                           PELORIX_BINARY + "' record DJ.WAV --seconds 1 >out.txt 2>err.txt";
+  const int raw = std::system(line.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  if (WEXITSTATUS(raw) == 0) GTEST_SKIP() << "an input device recorded here: " << test::ReadBytes(dir / "out.txt");
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << test::ReadBytes(dir / "err.txt");
+  EXPECT_EQ(test::ReadBytes(dir / "DJ.WAV"), "the station's recording");
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.path().extension() != ".txt";
+  EXPECT_EQ(files, 1);
+  const std::string err = test::ReadBytes(dir / "err.txt");
+  EXPECT_EQ(err.find("Record format not supported"), std::string::npos) << err;
+  EXPECT_NE(err.find("pelorix record: "), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace pelorix

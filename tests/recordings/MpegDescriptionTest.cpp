@@ -101,9 +101,13 @@ TEST_F(MpegDescriptionTest, VariableBitRateGivesTheTruePlayingTime) {
   const std::string vbri = std::string(32, '\0') + "VBRI" + std::string(10, '\0') +
                            std::string{0, 0, char(frames >> 8), char(frames & 0xFF)};
   const std::string withVbri = MpegFrame(0xFB, 0x90, 0x00, 417, vbri) + mixed;
+  // A forged Xing header claiming 2^31 - 1 frames, more than the file can
+  // hold: the frames found count, and the length is never negative.
+  const std::string forged = std::string(32, '\0') + "Xing" + std::string{0, 0, 0, 1} + "\x7F\xFF\xFF\xFF";
+  const std::string withForged = MpegFrame(0xFB, 0x90, 0x00, 417, forged) + mixed;
 
   for (const auto& [name, bytes, ms] : {std::tuple{"X.MP3", withXing, trueMs}, std::tuple{"V.MP3", withVbri, trueMs},
-                                        std::tuple{"N.MP3", mixed, trueMs}}) {
+                                        std::tuple{"N.MP3", mixed, trueMs}, std::tuple{"F.MP3", withForged, trueMs}}) {
     SCOPED_TRACE(name);
     const SygnalType s = Describe(name, bytes);
     ASSERT_EQ(Prog.LastIoResult, 0);

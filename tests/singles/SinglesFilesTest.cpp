@@ -3,11 +3,15 @@
 // cases (short files, too many elements, empty titles and addresses, line
 // breaks inside texts, failed writes).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "core/CodePages.h"
+#include "core/ConfigStore.h"
 #include "core/Profil.h"
+#include "library/BazaNagran.h"
+#include "library/BazaOperacje.h"
 #include "singles/ElementyTListy.h"
 #include "singles/ZestawSingli.h"
 #include "support/TempDir.h"
@@ -68,7 +72,7 @@ TEST(SinglesFile, ShortAndOddFilesFillTheFirstSingles) {
   }
   ZestawSingli z;
   EXPECT_EQ(CzytajPlikSingli(dir / "NIE.SIN", z), 2);
-  EXPECT_EQ(CzytajPlikSingli(dir.Path(), z), 2);  // a folder
+  EXPECT_EQ(CzytajPlikSingli(dir.Path(), z), 5);  // a folder
 }
 
 TEST(SinglesFile, ALineBreakInATextIsWrittenAsASpaceAndAFailedWriteKeepsTheOldFile) {
@@ -166,7 +170,7 @@ TEST(ProfileFile, HasItsLayoutAndReadsBackTheSameState) {
 
   Profil back;
   back.Single.Zestawy[2].Single[0].Tytul = "ZNIKNIE";
-  ASSERT_TRUE(CzytajProfil(dir / "JAN.PRO", back));
+  ASSERT_EQ(CzytajProfil(dir / "JAN.PRO", back), 0);
   EXPECT_FALSE(back.AutoStop);
   EXPECT_TRUE(back.Single.Kaczka);
   EXPECT_FALSE(back.Single.Autostop);
@@ -185,14 +189,140 @@ TEST(ProfileFile, MissingKeysLeaveModesAndEmptyTexts) {
   p.AutoStop = true;
   p.Single.Autostop = true;
   p.Single.Zestawy[1].Kolejno = true;
-  ASSERT_TRUE(CzytajProfil(dir / "K.PRO", p));
+  ASSERT_EQ(CzytajProfil(dir / "K.PRO", p), 0);
   EXPECT_TRUE(p.AutoStop);          // empty value: unchanged
   EXPECT_TRUE(p.Single.Autostop);   // missing: unchanged
   EXPECT_TRUE(p.Single.Kaczka);
   EXPECT_FALSE(p.Single.Zestawy[1].Kolejno);  // on only for the number 1
   EXPECT_EQ(p.Single.Zestawy[0].Single[0].Tytul, "");
-  EXPECT_FALSE(CzytajProfil(dir / "NIE.PRO", p));
+  EXPECT_EQ(CzytajProfil(dir / "NIE.PRO", p), 2);
   EXPECT_EQ(NazwaProfilu("NAZWA_14_ZNAK"), "NAZWA_14_Z");
+}
+
+TEST(ProfileFile, AFileWithoutTheProfilesKeysIsRefusedAndChangesNothing) {
+  TempDir dir;
+  Profil p;
+  p.AutoStop = false;
+  p.Single.Zestawy[0].Nazwa = "RANO";
+  p.Single.Zestawy[1].Single[3].Tytul = "JINGIEL";
+  const Profil before = p;
+  const auto same = [&](const Profil& a) {
+    return a.AutoStop == before.AutoStop && a.Single.Zestawy[0].Nazwa == "RANO" &&
+           a.Single.Zestawy[1].Single[3].Tytul == "JINGIEL";
+  };
+  for (const std::string& bytes : {std::string(), std::string("\r\n\r\n"), std::string("[Nazwa programu]\r\nNazwa=Pelorix\r\n"),
+                                   std::string("AutostopJest=1\r\n[PROGRAM]\r\n"), std::string("\x7F" "ELF\0\x01\x02", 7)}) {
+    WriteBytes(dir / "X.PRO", bytes);
+    EXPECT_EQ(CzytajProfil(dir / "X.PRO", p), 215) << bytes;
+    EXPECT_TRUE(same(p)) << bytes;
+  }
+}
+
+TEST(ProfileFile, MissingSetModesLeaveThemAsTheyWere) {
+  TempDir dir;
+  WriteBytes(dir / "M.PRO", "[SINGLE]\r\nZestaw1Zapytaj=0\r\nZestaw2Kolejno=1\r\n");
+  Profil p;
+  for (auto& z : p.Single.Zestawy) z.Zapytaj = z.Kolejno = true;
+  p.Single.Zestawy[1].Kolejno = false;
+  ASSERT_EQ(CzytajProfil(dir / "M.PRO", p), 0);
+  EXPECT_FALSE(p.Single.Zestawy[0].Zapytaj);  // given: off
+  EXPECT_TRUE(p.Single.Zestawy[0].Kolejno);   // missing: as it was
+  EXPECT_TRUE(p.Single.Zestawy[1].Kolejno);   // given: on
+  EXPECT_TRUE(p.Single.Zestawy[5].Zapytaj);
+  EXPECT_TRUE(p.Single.Zestawy[5].Kolejno);
+}
+
+// Blank lines an editor leaves at the end of a file are no entries, and the
+// files the program writes still come back byte for byte.
+TEST(StationFiles, EmptyLinesAtTheEndAreNoEntries) {
+  TempDir dir;
+  WriteBytes(dir / "S.SIN", "A\r\nC:\\A.WAV\r\n\r\n\r\n");
+  ZestawSingli z;
+  int read = 0;
+  ASSERT_EQ(CzytajPlikSingli(dir / "S.SIN", z, &read), 0);
+  EXPECT_EQ(read, 1);
+  EXPECT_EQ(z.Single[1].Tytul, kSingielPusty);
+  // An empty line between singles is read as it stands.
+  WriteBytes(dir / "T.SIN", "A\r\n\r\n\r\nC:\\B.WAV\r\n");
+  ASSERT_EQ(CzytajPlikSingli(dir / "T.SIN", z, &read), 0);
+  EXPECT_EQ(read, 2);
+  EXPECT_EQ(z.Single[1].Adres, "C:\\B.WAV");
+  // A set whose last singles are empty (dashes and an empty address line).
+  ZestawSingli full;
+  full.Single[0].Tytul = "A";
+  full.Single[0].Adres = "C:\\A.WAV";
+  ASSERT_EQ(ZapiszPlikSingli(dir / "F.SIN", full), 0);
+  ZestawSingli back;
+  ASSERT_EQ(CzytajPlikSingli(dir / "F.SIN", back, &read), 0);
+  EXPECT_EQ(read, 12);
+  ASSERT_EQ(ZapiszPlikSingli(dir / "G.SIN", back), 0);
+  EXPECT_EQ(ReadBytes(dir / "G.SIN"), ReadBytes(dir / "F.SIN"));
+
+  // Exactly 1000 elements and a blank line: all of them, no overflow.
+  std::vector<TElemTListy> el(1000);
+  for (int i = 0; i < 1000; ++i) el[static_cast<size_t>(i)].Tytul = "E" + std::to_string(i);
+  el[999].Adres = "";  // the last address line is empty
+  const std::string lst = TekstPlikuTListy(el);
+  WriteBytes(dir / "L.LST", lst + "\r\n\n\r\n");
+  const OdczytTListy o = CzytajPlikTListy(dir / "L.LST");
+  EXPECT_FALSE(o.Obcieta);
+  ASSERT_EQ(o.Elementy.size(), 1000u);
+  EXPECT_EQ(o.Elementy.back().Tytul, "E999");
+  ASSERT_EQ(ZapiszPlikTListy(dir / "M.LST", o.Elementy), 0);
+  WriteBytes(dir / "L.LST", ReadBytes(dir / "M.LST"));
+  ASSERT_EQ(ZapiszPlikTListy(dir / "N.LST", CzytajPlikTListy(dir / "L.LST").Elementy), 0);
+  EXPECT_EQ(ReadBytes(dir / "N.LST"), ReadBytes(dir / "M.LST"));
+
+  BazaNagran b;
+  b.Pozycje.resize(2);
+  b.Pozycje[0].Tytul = "A";
+  b.Pozycje[1].Tytul = "B";
+  b.SortujWszystko();
+  b.OdbudujPozycje();
+  const std::string baz = b.Zapisz();
+  BazaNagran back2;
+  back2.Czytaj(baz + "\r\n\r\n");
+  ASSERT_EQ(back2.Liczba(), 2);
+  EXPECT_EQ(back2.Zapisz(), baz);
+}
+
+// A read that fails (here /proc/self/mem, whose first page is not mapped)
+// is an error, never a short or empty file that a save would then write.
+TEST(StationFiles, ReadErrorsAreErrorsNotShortFiles) {
+  const std::filesystem::path mem = "/proc/self/mem";
+  ZestawSingli z;
+  z.Single[0].Tytul = "ZOSTAJE";
+  EXPECT_EQ(CzytajPlikSingli(mem, z), 100);
+  EXPECT_EQ(z.Single[0].Tytul, "ZOSTAJE");
+  const OdczytTListy o = CzytajPlikTListy(mem);
+  EXPECT_EQ(o.Blad, 100);
+  EXPECT_TRUE(o.Elementy.empty());
+  Profil p;
+  p.Single.Zestawy[0].Nazwa = "ZOSTAJE";
+  EXPECT_EQ(CzytajProfil(mem, p), 100);
+  EXPECT_EQ(p.Single.Zestawy[0].Nazwa, "ZOSTAJE");
+  EXPECT_TRUE(PlikKluczy(mem).Blad());
+  std::string bytes = "x";
+  std::error_code why;
+  EXPECT_FALSE(CzytajBajtyBazy(mem.string(), bytes, &why));
+  EXPECT_EQ(why, std::errc::io_error);
+  EXPECT_TRUE(bytes.empty());
+}
+
+TEST(StationFiles, UnreadableFilesAndFoldersSayWhy) {
+  TempDir dir;
+  ZestawSingli z;
+  EXPECT_EQ(CzytajPlikSingli(dir / "NIE.SIN", z), 2);
+  EXPECT_EQ(CzytajPlikTListy(dir.Path()).Blad, 5);
+  Profil p;
+  EXPECT_EQ(CzytajProfil(dir / "NIE" / "A.PRO", p), 2);
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads files without permission";
+  WriteBytes(dir / "Z.PRO", "[PROGRAM]\r\nAutostopJest=1\r\n");
+  std::filesystem::permissions(dir / "Z.PRO", std::filesystem::perms::none);
+  EXPECT_EQ(CzytajProfil(dir / "Z.PRO", p), 5);
+  WriteBytes(dir / "Z.SIN", "A\r\nB\r\n");
+  std::filesystem::permissions(dir / "Z.SIN", std::filesystem::perms::none);
+  EXPECT_EQ(CzytajPlikSingli(dir / "Z.SIN", z), 5);
 }
 
 }  // namespace
