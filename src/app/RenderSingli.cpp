@@ -90,9 +90,12 @@ struct RenderSingli::Stan {
 
   // Each key at the first check on which the on-air clock, read from the
   // sound being mixed rather than as of the engine's last tick, has reached
-  // its time: it acts on the next block mixed, within one device step.
+  // its time (to within half a sample of the render's 44,100 Hz): it acts
+  // on the next block mixed, within one device step.
   void Naciskaj() {
-    while (Nastepny < Opcje.Klawisze.size() && S.ZegarBiegnie && S.CzasMiksuTeraz() >= Opcje.Klawisze[Nastepny].Czas) {
+    constexpr double kPolProbki = 0.5 * 1000.0 / 44100;
+    while (Nastepny < Opcje.Klawisze.size() && S.ZegarBiegnie &&
+           S.CzasMiksuTeraz() + kPolProbki >= Opcje.Klawisze[Nastepny].Czas) {
       const auto& k = Opcje.Klawisze[Nastepny++];
       P.Log.ZapiszLog("render: " + k.Nazwa);
       if (k.Komenda != 0) {

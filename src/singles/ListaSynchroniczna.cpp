@@ -126,7 +126,21 @@ void ListaSynchroniczna::WznowAutomat() {
   if (p_.Odtwarzanie != nullptr) p_.Odtwarzanie->TrybAutomat = true;
 }
 
+void ListaSynchroniczna::WstrzymajAutomat(Silnik& s) {
+  if (!s.TrybAutomat) return;
+  s.TrybAutomat = false;
+  AutomatWstrzymany = true;
+}
+
+// Automat switched on by the operator while suspended: the suspension is
+// over, and the operator's later choice (on or off) is not overridden when
+// the timelist lets go.
+void ListaSynchroniczna::OperatorZdecydowal() {
+  if (AutomatWstrzymany && p_.Odtwarzanie != nullptr && p_.Odtwarzanie->TrybAutomat) AutomatWstrzymany = false;
+}
+
 void ListaSynchroniczna::PilnujAutomatu() {
+  OperatorZdecydowal();
   if (!AutomatWstrzymany || GrupaGra || oczekuje_ > 0 || (Synchro && czekaNaCisze_)) return;
   WznowAutomat();
 }
@@ -188,6 +202,7 @@ void ListaSynchroniczna::Tik() {
   if (zajety_ || s == nullptr) return;
   Zajety z(zajety_);
   Podlacz();
+  OperatorZdecydowal();
   if (GrupaGra) {
     KrokGrupy(*s);
   } else if (oczekuje_ > 0) {
@@ -204,6 +219,7 @@ void ListaSynchroniczna::PoTikuSilnika() {
   Silnik* s = p_.Odtwarzanie;
   if (zajety_ || s == nullptr) return;
   Zajety z(zajety_);
+  OperatorZdecydowal();
   if (GrupaGra) {
     if (KanalSkonczyl(*s, OdtwarzaczGrupy)) {
       KrokGrupy(*s);
@@ -270,10 +286,7 @@ void ListaSynchroniczna::KrokSynchro(Silnik& s) {
     // automat off meanwhile so that the list does not take them.
     if (za < 1) {
       czekaNaCisze_ = true;
-      if (s.TrybAutomat) {
-        s.TrybAutomat = false;
-        AutomatWstrzymany = true;
-      }
+      WstrzymajAutomat(s);
     }
     return;
   }
@@ -293,7 +306,10 @@ void ListaSynchroniczna::ProbujOczekujacy() {
   w.Int = 0;
   w.NwP = 0;
   w.NwK = static_cast<int32_t>(std::min<uint32_t>(e.Trwanie, 864000) / 10 * 1000);
-  if (Uruchom(nr, w, oczekujeCzas_, -1, true)) oczekuje_ = 0;
+  const Start r = Uruchom(nr, w, oczekujeCzas_, -1, true);
+  if (r == Start::BrakOdtwarzacza) return;
+  oczekuje_ = 0;
+  if (r == Start::Nieudany) Pomin(nr, "nie wystartowało");
 }
 
 void ListaSynchroniczna::GrajKursor(bool pytaj) {
@@ -329,8 +345,9 @@ void ListaSynchroniczna::Graj(bool pytaj, int32_t naCzas, double przekazanieMs) 
     w.Int = 0;
     w.NwP = 0;
     w.NwK = static_cast<int32_t>(std::min<uint32_t>(e.Trwanie, 864000) / 10 * 1000);
-    if (!Uruchom(nr, w, naCzas, przekazanieMs, false)) {
-      if (naCzas >= 0 && oczekuje_ == 0) {
+    const Start r = Uruchom(nr, w, naCzas, przekazanieMs, false);
+    if (r != Start::Gra) {
+      if (r == Start::BrakOdtwarzacza && naCzas >= 0 && oczekuje_ == 0) {
         // Both players busy: it starts as soon as one is free.
         oczekuje_ = nr;
         oczekujeCzas_ = naCzas;
@@ -343,8 +360,8 @@ void ListaSynchroniczna::Graj(bool pytaj, int32_t naCzas, double przekazanieMs) 
   Przerysuj = true;
 }
 
-bool ListaSynchroniczna::Uruchom(int nr, const PozycjaType& w, int32_t naCzas, double przekazanieMs,
-                                 bool poCzekaniu) {
+ListaSynchroniczna::Start ListaSynchroniczna::Uruchom(int nr, const PozycjaType& w, int32_t naCzas,
+                                                     double przekazanieMs, bool poCzekaniu) {
   Silnik& s = *p_.Odtwarzanie;
   const bool przekazanie = przekazanieMs >= 0 && GrupaGra;
   int n = 0;
@@ -352,15 +369,12 @@ bool ListaSynchroniczna::Uruchom(int nr, const PozycjaType& w, int32_t naCzas, d
     n = OdtwarzaczGrupy;
   } else {
     const bool wolny1 = KanalSkonczyl(s, 1), wolny2 = KanalSkonczyl(s, 2);
-    if (!wolny1 && !wolny2) return false;
+    if (!wolny1 && !wolny2) return Start::BrakOdtwarzacza;
     n = GrupaGra ? OdtwarzaczGrupy : wolny1 ? 1 : 2;
-    if (!KanalSkonczyl(s, n)) return false;
+    if (!KanalSkonczyl(s, n)) return Start::BrakOdtwarzacza;
   }
   // Automat leaves first, so that AutoStop fades the list's player.
-  if (naCzas >= 0 && s.TrybAutomat) {
-    s.TrybAutomat = false;
-    AutomatWstrzymany = true;
-  }
+  if (naCzas >= 0) WstrzymajAutomat(s);
   if (!przekazanie) ZwolnijOdtwarzacz(s, n);
   const double teraz = s.CzasMiksuTeraz();
   double opoznienie = 0.0;
@@ -371,7 +385,7 @@ bool ListaSynchroniczna::Uruchom(int nr, const PozycjaType& w, int32_t naCzas, d
   p_.Lista.Robocza = w;
   s.StartRoboczej(n, opoznienie, przekazanie);
   // Looked at once: a channel that does not play now did not start.
-  if (!s.Gra(n)) return false;
+  if (!s.Gra(n)) return Start::Nieudany;
   El(nr).Stan = kElementWyemitowany;
   if (!GrupaGra) OdtwarzaczGrupy = n;
   GrupaGra = true;
@@ -384,7 +398,7 @@ bool ListaSynchroniczna::Uruchom(int nr, const PozycjaType& w, int32_t naCzas, d
                        TekstCzasuTListy(e.Czas) + " " + e.Tytul + " (" + e.Adres + ")");
     }
   }
-  return true;
+  return Start::Gra;
 }
 
 void ListaSynchroniczna::PrzesunKursorPoGraniu() {

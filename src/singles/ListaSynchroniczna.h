@@ -118,6 +118,8 @@ class ListaSynchroniczna {
   void PrzesunKursorPoGraniu();
   void PrzesunKursor(uint16_t komenda);
   void WznowAutomat();
+  void WstrzymajAutomat(Silnik& s);
+  void OperatorZdecydowal();
   // Automat back when nothing of the timelist holds it any more: no group
   // playing, no element waiting for a player or (AutoStop off) for silence.
   void PilnujAutomatu();
@@ -128,9 +130,10 @@ class ListaSynchroniczna {
   // group's next element handed over on the sample the previous one ends,
   // that long from now (-1: no hand-over).
   void Graj(bool pytaj, int32_t naCzas, double przekazanieMs);
-  // Starts element nr as the working item w; false when no player could
-  // take it.
-  bool Uruchom(int nr, const PozycjaType& w, int32_t naCzas, double przekazanieMs, bool poCzekaniu);
+  // Starts element nr as the working item w: it plays, no player could
+  // take it, or the start failed on a free player.
+  enum class Start { Gra, BrakOdtwarzacza, Nieudany };
+  Start Uruchom(int nr, const PozycjaType& w, int32_t naCzas, double przekazanieMs, bool poCzekaniu);
   void KrokGrupy(Silnik& s);
   // The cursor element continues the group (missing ones skipped).
   bool GrupaTrwa();

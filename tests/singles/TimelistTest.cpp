@@ -214,6 +214,26 @@ INSTANTIATE_TEST_SUITE_P(Timelist, AutomatWraca,
                          ::testing::Values(Puszcza::Oprozniona, Puszcza::SynchroWylaczone, Puszcza::Minus,
                                            Puszcza::OdpowiedzNie));
 
+// The operator switching automat while the timelist holds it decides: the
+// end of the group does not switch it on again.
+TEST_F(TimelistFixture, TheOperatorsAutomatSwitchDuringTheGroupStands) {
+  Open();
+  Add(kTypSND, Hms(10, 0, 0), 20000, 500, "A");
+  Add(kTypSND, Hms(10, 0, 20), 3000, 700, "B");
+  T->Ustaw({El("SYGNAL", Hms(10, 0, 3), 2000, 1000)});
+  T->Synchro = true;
+  PlayList();
+  EngineFixture::Run(3500);
+  ASSERT_TRUE(T->AutomatWstrzymany);
+  S->PrzelaczAutomat();
+  EngineFixture::Run(100);
+  S->PrzelaczAutomat();
+  EngineFixture::Run(5000);
+  EXPECT_FALSE(T->GrupaGra);
+  EXPECT_FALSE(S->TrybAutomat);
+  EXPECT_EQ(StartOf("B"), nullptr);
+}
+
 TEST_F(TimelistFixture, OnlyTimedWaitingElementsAreTargetsAndPastOnesStartAtTheNextTick) {
   Open();
   T->Ustaw({El("MINUS", Hms(9, 0, 0), 500, 500), El("BEZ", -1, 500, 600), El("SPOZNIONY", Hms(9, 30, 0), 500, 700)});
