@@ -617,12 +617,13 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
     OdtwarzaczBloku = n;
   }
   if (p_.TrybAutoStop && !TrybAutomat && (n == 1 || n == 2)) {
-    // The other player's fade begins on the sample this one starts on.
+    // The other player's fade begins at the next tick, or for a start on
+    // its exact sample, on that sample.
     const int inny = 3 - n;
     if (!wyjscia_.Kanal(inny).FileName.empty()) {
       l_.Odtwarzacz[static_cast<size_t>(inny)].AutoStopZadanie = 1;
       autoStopOd_[static_cast<size_t>(inny)] = static_cast<double>(Teraz(p_.Zegar)) + opoznienie;
-      AutoStopOdtwarzacza(inny);
+      if (opoznienie > 0) AutoStopOdtwarzacza(inny);
     }
   }
   if (rodzaj == kStartBiezacej) m.PozycjaListy = l_.Biezaca;

@@ -327,9 +327,10 @@ TEST(RenderSingles, AnElementDueDuringACrossfadeSoundsWhenTheFirstPlayerFrees) {
   std::string log;
   for (const auto& e : std::filesystem::directory_iterator(f.Dir / "H"))
     if (e.path().extension() == ".LOG") log += ReadBytes(e.path());
-  const size_t at = log.find("start spóźniony o ");
+  const std::string spozniony = Utf8ToCp1250("start spóźniony o ");
+  const size_t at = log.find(spozniony);
   ASSERT_NE(at, std::string::npos) << log;
-  const int late = std::stoi(log.substr(at + std::string("start spóźniony o ").size()));
+  const int late = std::stoi(log.substr(at + spozniony.size()));
   EXPECT_NEAR(late, onset - 17000, 2) << log;
 }
 

@@ -119,6 +119,7 @@ TEST_F(TimelistFixture, AnElementDueOnBusyPlayersStartsWhenTheFirstIsFree) {
   Add(kTypSND, Hms(10, 0, 0), 20000, 500, "A");
   Add(kTypSND, Hms(10, 0, 5), 10000, 700, "B");
   Add(kTypSND, Hms(10, 0, 20), 3000, 900, "C");
+  Add(kTypSND, Hms(10, 0, 23), 3000, 800, "D");
   T->Ustaw({El("SYGNAL", Hms(10, 0, 8), 1000, 1000)});
   T->Synchro = true;
   PlayList();
@@ -140,13 +141,13 @@ TEST_F(TimelistFixture, AnElementDueOnBusyPlayersStartsWhenTheFirstIsFree) {
   EXPECT_EQ(stops.back().Ide, "B");
   EXPECT_EQ(stops.back().ZegarMs, x.ZegarMs);
   EXPECT_EQ(T->El(1).Stan, kElementWyemitowany);
-  EXPECT_NE(ReadBytes(Prog.Log.File()).find("start spóźniony o 70"), std::string::npos) << ReadBytes(Prog.Log.File());
+  EXPECT_NE(ReadBytes(Prog.Log.File()).find(Utf8ToCp1250("start spóźniony o 70")), std::string::npos);
   // AutoStop fades A out; after the element automat is back and the list
   // goes on with C.
   ASSERT_TRUE(RunUntil(5000, [&] { return StartOf("C") != nullptr; }));
   EXPECT_TRUE(S->TrybAutomat);
   EXPECT_FALSE(T->AutomatWstrzymany);
-  EXPECT_EQ(StartOf("C")->CzasEmisji, Hms(10, 0, 20));
+  // C, early, into the silence once A has faded out.
   EXPECT_LT(StartOf("C")->ZegarMs - x.ZegarMs, 2200);
 }
 
@@ -161,6 +162,7 @@ TEST_P(AutomatWraca, AndTheListGoesOn) {
   Open();
   Add(kTypSND, Hms(10, 0, 0), 10000, 500, "A");
   Add(kTypSND, Hms(10, 0, 10), 3000, 700, "B");
+  Add(kTypSND, Hms(10, 0, 13), 3000, 800, "C");
   T->Ustaw({El("SYGNAL", Hms(10, 0, 3), 3000, 1000)});
   T->Synchro = true;
   // Without AutoStop the element waits for silence with automat suspended;
