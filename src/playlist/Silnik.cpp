@@ -169,9 +169,7 @@ void Silnik::Timer1Timer() {
     Krok([this] { PoziomyIKaczka(); }, blad);
     Krok([this] { KoniecOdtwarzaczy(); }, blad);
   }
-  // A fade begun runs to its end in automat too (automat given back by the
-  // timelist mid-fade would otherwise leave the player where it was).
-  Krok([this] { KrokAutoStop(); }, blad);
+  if (!TrybAutomat) Krok([this] { KrokAutoStop(); }, blad);
   Krok([this] { GrajBlokReklam(); }, blad);
   Krok([this] { KrokStolu(); }, blad);
   if (PoTiku) Krok([this] { PoTiku(); }, blad);
@@ -328,9 +326,8 @@ void Silnik::PoziomyIKaczka() {
   // duck, and only when that differs from what the channel has.
   // A recording heard to its end has nothing left to set a level on.
   for (int n = 1; n <= 2; ++n) {
-    // A start due on its exact sample keeps its start level until it sounds;
-    // an AutoStop fade sets its own levels.
-    if (!Gra(n) || Wyczerpany(n) || wyjscia_.Kanal(n).Waiting() || Odtwarzacz(n).AutoStopWygaszanie) continue;
+    // A start due on its exact sample keeps its start level until it sounds.
+    if (!Gra(n) || Wyczerpany(n) || wyjscia_.Kanal(n).Waiting()) continue;
     bool ustaw = false;
     const int32_t poziom = PoziomDocelowy(n, ustaw);
     if (!ustaw) continue;
@@ -360,8 +357,7 @@ void Silnik::AutoStopOdtwarzacza(int n) {
   const EmisjaMix& e = p_.Konfiguracja.Emisja;
   MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
   const double teraz = static_cast<double>(Teraz(p_.Zegar));
-  // A request waits while automat is on.
-  if (m.AutoStopZadanie && p_.TrybAutoStop && !TrybAutomat) {
+  if (m.AutoStopZadanie && p_.TrybAutoStop) {
     if (NaAntenie(n) && !m.AutoStopWygaszanie) {
       m.AutoStopWygaszanie = 1;
       m.AutoStopPoziom = Poziom(n);

@@ -191,23 +191,6 @@ double Onset(const std::vector<int16_t>& w, double fromMs, double toMs) {
   return -1;
 }
 
-// Where sound begins again after the first silence (10 ms of zeros) from
-// fromMs on: the sample before the first one not 0 (a tone's first sample
-// is 0). -1 if none.
-double FirstSoundAfterSilence(const std::vector<int16_t>& w, double fromMs) {
-  size_t zeros = 0;
-  for (auto i = static_cast<size_t>(fromMs * kWavRate / 1000); i < w.size(); ++i) {
-    if (w[i] == 0) {
-      ++zeros;
-    } else if (zeros >= kWavRate / 100) {
-      return static_cast<double>(i - 1) * 1000 / kWavRate;
-    } else {
-      zeros = 0;
-    }
-  }
-  return -1;
-}
-
 // Amplitude of hz in the 10 ms from ms on.
 double Amplitude10(const std::vector<int16_t>& w, double ms, double hz) {
   const auto from = static_cast<int64_t>(std::llround(ms * kWavRate / 1000));
@@ -233,9 +216,9 @@ TElemTListy Element(EngineFixture& f, const std::string& name, int32_t at, int m
 
 // Elements at whole seconds during a playing list: each sounds on the
 // sample where the on-air clock reads its time, and the playing music's
-// AutoStop fade takes its first step on that sample. After each element
-// the list goes on with its next item, and the next element is timed on
-// that item's clock.
+// AutoStop fade takes its first step on that sample. The list keeps its
+// plan (automat, back after each element, sets the music to its level
+// again), so its on-air time is 10:00:00 + the file's time throughout.
 TEST(RenderSingles, TimelistElementsSoundOnTheirSampleAndTheMusicFadesFromThere) {
   EngineFixture f;
   f.StartWith("");
@@ -251,14 +234,8 @@ TEST(RenderSingles, TimelistElementsSoundOnTheirSampleAndTheMusicFadesFromThere)
       << ReadBytes(f.Dir / "err.txt");
   const auto w = ReadLeft(f.Dir / "OUT.WAV");
   const std::string tl = ReadBytes(f.Dir / "TL.TXT");
-  // The music item playing when each element is due, where it began to
-  // sound (M1 at the start of the file, the next ones in the silence after
-  // the element and the fade) and its planned start.
-  double itemOnset = 0, elementEnd = 0;
   for (int i = 0; i < 3; ++i) {
-    if (i > 0) itemOnset = FirstSoundAfterSilence(w, elementEnd);
-    ASSERT_GE(itemOnset, 0) << i << "\n" << tl;
-    const double expected = itemOnset + (at[i] - Hms(10, 0, 20 * i));
+    const double expected = at[i] - Hms(10, 0, 0);
     const double onset = Onset(w, expected - 1000, expected + 1000);
     ASSERT_GE(onset, 0) << i << "\n" << tl;
     EXPECT_NEAR(onset, expected, 2.0) << i << "\n" << tl;
@@ -268,10 +245,9 @@ TEST(RenderSingles, TimelistElementsSoundOnTheirSampleAndTheMusicFadesFromThere)
     const double after = Amplitude10(w, onset + 2, music[i]);
     EXPECT_NEAR(before, 0.5, 0.01) << i;
     EXPECT_NEAR(after / before, std::pow(10.0, -75.0 / 2000), 0.004) << i << "\n" << tl;
-    // The element is heard, the music fades away.
+    // The element is heard over the fading music.
     EXPECT_GT(Amplitude10(w, onset + 500, 3000 + 500 * i), 0.4) << i;
-    EXPECT_LT(Amplitude10(w, onset + 2200, music[i]), 0.01) << i;
-    elementEnd = onset + 1000;
+    EXPECT_LT(Amplitude10(w, onset + 900, music[i]), 0.5 * std::pow(10.0, -10.0 / 20)) << i;
   }
 }
 
