@@ -7,6 +7,7 @@
 #include "core/Paths.h"
 #include "core/CodePages.h"
 #include "core/Program.h"
+#include "core/Text.h"
 #include "mainwindow/Konsola.h"
 #include "playlist/Silnik.h"
 #include "singles/KartaSingli.h"
@@ -32,13 +33,19 @@ int OpcjeSingliRenderu::Opcja(const std::vector<std::string>& args, size_t& i, s
   } else {
     const size_t eq = v.find('=');
     Klawisz k;
-    const auto kod = eq == std::string::npos ? std::nullopt : KodKlawiszaZNazwy(v.substr(eq + 1));
-    if (eq == std::string::npos || !CzytajGodzine(v.substr(0, eq), k.Czas) || !kod) {
-      err << "pelorix render: --press needs hh:mm:ss=KEY (F1..F12, Ctrl+F1, Space, Left, KP+, 0x3B00...), not \"" << v
-          << "\"\n";
+    const std::string nazwa = eq == std::string::npos ? std::string() : UpperAscii(v.substr(eq + 1));
+    // The player panels' buttons, clicked.
+    static const std::pair<const char*, uint16_t> kPrzyciski[] = {
+        {"STOP1", kPeloStop}, {"STOP2", kPeloStop + 100}, {"FOUT1", kPeloFOut}, {"FOUT2", kPeloFOut + 100}};
+    for (const auto& [n, c] : kPrzyciski)
+      if (nazwa == n) k.Komenda = c;
+    const auto kod = eq == std::string::npos || k.Komenda != 0 ? std::nullopt : KodKlawiszaZNazwy(v.substr(eq + 1));
+    if (eq == std::string::npos || !CzytajGodzine(v.substr(0, eq), k.Czas) || (!kod && k.Komenda == 0)) {
+      err << "pelorix render: --press needs hh:mm:ss=KEY (F1..F12, Ctrl+F1, Space, Left, KP+, 0x3B00..., "
+             "STOP1, STOP2, FOUT1, FOUT2), not \"" << v << "\"\n";
       return -1;
     }
-    k.Kod = *kod;
+    k.Kod = kod.value_or(0);
     k.Nazwa = v.substr(eq + 1);
     Klawisze.push_back(k);
   }
@@ -81,10 +88,21 @@ struct RenderSingli::Stan {
     if (!Opcje.Klawisze.empty()) Klawisze = Timer(p.Zegar, 10, [this] { Naciskaj(); });
   }
 
+  // Each key at the first check on which the on-air clock, read from the
+  // sound being mixed rather than as of the engine's last tick, has reached
+  // its time (to within half a sample of the render's 44,100 Hz): it acts
+  // on the next block mixed, within one device step.
   void Naciskaj() {
-    while (Nastepny < Opcje.Klawisze.size() && S.ZegarBiegnie && S.CzasEmisji >= Opcje.Klawisze[Nastepny].Czas) {
+    constexpr double kPolProbki = 0.5 * 1000.0 / 44100;
+    while (Nastepny < Opcje.Klawisze.size() && S.ZegarBiegnie &&
+           S.CzasMiksuTeraz() + kPolProbki >= Opcje.Klawisze[Nastepny].Czas) {
       const auto& k = Opcje.Klawisze[Nastepny++];
       P.Log.ZapiszLog("render: " + k.Nazwa);
+      if (k.Komenda != 0) {
+        // A panel button acts at once, as the console runs it.
+        if (const auto it = K.Operacje.find(k.Komenda); it != K.Operacje.end() && it->second) it->second();
+        continue;
+      }
       P.Kit.MyszPrzycisk = 0;
       ZapiszKlawisz(P.Zdarz, k.Kod);
       K.Obsluz(P.Zdarz, P.Kit);

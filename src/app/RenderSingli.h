@@ -2,7 +2,9 @@
 // The render's singles, timelist and keys: "--singles SET.SIN" loads set 1,
 // "--timelist T.LST" loads the timelist with synchronous mode on, and
 // "--press hh:mm:ss=KEY" presses a console key through the console's own
-// dispatcher when the on-air clock reaches that time.
+// dispatcher when the on-air clock reaches that time; KEY may also be
+// STOP1, STOP2, FOUT1 or FOUT2, a click on that button of player 1's or
+// player 2's panel.
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -19,6 +21,7 @@ struct OpcjeSingliRenderu {
   struct Klawisz {
     int32_t Czas = 0;  // on-air time, ms since midnight
     uint16_t Kod = 0;
+    uint16_t Komenda = 0;  // a player panel's button (STOP, FOut) instead of a key
     std::string Nazwa;
   };
   std::vector<Klawisz> Klawisze;

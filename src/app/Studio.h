@@ -59,6 +59,7 @@ class Studio {
   TDlgOpisNagr& OpisNagrania() { return *opis_; }
   KartaSingli& Single() { return *karta_; }
   ListaSynchroniczna& TLista() { return *tlista_; }
+  TPaneleSingli& Panele() { return *panele_; }
   TBaza& Baza() { return *baza_; }
   TDlgNastawy& Nastawy() { return *nastawy_; }
 

@@ -339,6 +339,16 @@ void TDSMixerChannel::SetVolume(int32_t v) {
   if (buffer_) buffer_->SetVolume(v);
 }
 
+void TDSMixerChannel::SetVolumeIn(int32_t v, double ms) {
+  if (ms <= 0 || !buffer_) {
+    SetVolume(v);
+    return;
+  }
+  Volume = v;
+  const OutputDevice& d = buffer_->Device();
+  buffer_->SetVolumeAt(v, d.FramesMixed() + static_cast<int64_t>(std::llround(ms * d.SampleRate() / 1000.0)));
+}
+
 void TDSMixerChannel::SetPan(int32_t pan) {
   Pan = pan;
   if (buffer_) buffer_->SetPan(pan);

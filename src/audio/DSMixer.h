@@ -120,6 +120,9 @@ class TDSMixerChannel {
   void SetStartMs(int64_t ms);
   void SetEndMs(int64_t ms);
   void SetVolume(int32_t hundredthsDb);
+  // The volume from ms from now on (counted in the frames the device
+  // mixes), exactly there; at once when ms is 0 or less.
+  void SetVolumeIn(int32_t hundredthsDb, double ms);
   void SetPan(int32_t pan);
   // The recording's own constant gain (linear, 1 = none): loudness
   // normalisation, under the fades, ducking and crossfades that Volume

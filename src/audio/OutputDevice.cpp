@@ -122,6 +122,7 @@ void SoundBuffer::Stop() {
 }
 
 void SoundBuffer::ApplyGains() {
+  pendingFrame_.store(kNoFrame, std::memory_order_release);
   const float g = GainOfVolume(volume_) * trim_;
   const float left = pan_ > 0 ? GainOfVolume(-pan_) : 1.0f;
   const float right = pan_ < 0 ? GainOfVolume(pan_) : 1.0f;
@@ -138,6 +139,28 @@ void SoundBuffer::SetVolume(int32_t v) {
 void SoundBuffer::SetTrim(float linear) {
   trim_ = linear > 0.0f ? linear : 1.0f;
   ApplyGains();
+}
+
+void SoundBuffer::SetVolumeAt(int32_t v, int64_t deviceFrame) {
+  if (deviceFrame <= device_->FramesMixed()) {
+    SetVolume(v);
+    return;
+  }
+  volume_ = std::clamp(v, -10000, 0);
+  const float g = GainOfVolume(volume_) * trim_;
+  pendingL_.store(g * (pan_ > 0 ? GainOfVolume(-pan_) : 1.0f), std::memory_order_relaxed);
+  pendingR_.store(g * (pan_ < 0 ? GainOfVolume(pan_) : 1.0f), std::memory_order_relaxed);
+  pendingFrame_.store(deviceFrame, std::memory_order_release);
+  device_->NoteVolume(*this, volume_);
+}
+
+void SoundBuffer::TakePendingGains(int64_t frame) {
+  int64_t due = pendingFrame_.load(std::memory_order_acquire);
+  if (due > frame) return;
+  gainL_.store(pendingL_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  gainR_.store(pendingR_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  // A change set meanwhile stays to come.
+  pendingFrame_.compare_exchange_strong(due, kNoFrame, std::memory_order_acq_rel);
 }
 
 void SoundBuffer::SetPan(int32_t pan) {
@@ -161,9 +184,22 @@ void SoundBuffer::MixInto(float* out, int frames, int outChannels, int64_t first
     const int skip = static_cast<int>(start - firstFrame);
     out += static_cast<size_t>(skip) * outChannels;
     frames -= skip;
+    firstFrame = start;
   }
-  const float gl = gainL_.load(std::memory_order_relaxed);
-  const float gr = gainR_.load(std::memory_order_relaxed);
+  // A volume change due within the block splits it at its frame.
+  TakePendingGains(firstFrame);
+  const int64_t due = pendingFrame_.load(std::memory_order_acquire);
+  if (due < firstFrame + frames) {
+    const int before = static_cast<int>(std::max<int64_t>(due - firstFrame, 0));
+    MixFrames(out, before, outChannels, gainL_.load(std::memory_order_relaxed), gainR_.load(std::memory_order_relaxed));
+    TakePendingGains(due);
+    out += static_cast<size_t>(before) * outChannels;
+    frames -= before;
+  }
+  MixFrames(out, frames, outChannels, gainL_.load(std::memory_order_relaxed), gainR_.load(std::memory_order_relaxed));
+}
+
+void SoundBuffer::MixFrames(float* out, int frames, int outChannels, float gl, float gr) {
   const uint32_t size = Size();
   const uint32_t align = format_.BlockAlign;
   const bool stereo = format_.Channels >= 2;

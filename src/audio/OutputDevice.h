@@ -51,6 +51,11 @@ class SoundBuffer {
   void Stop();
   bool Playing() const { return playing_.load(std::memory_order_acquire); }
   void SetVolume(int32_t hundredthsDb);
+  // The volume from the device frame given on (a count of FramesMixed),
+  // exactly there: the frames mixed before it keep the volume they had. A
+  // frame already mixed takes it at once. A later SetVolume or SetVolumeAt
+  // replaces a change still to come.
+  void SetVolumeAt(int32_t hundredthsDb, int64_t deviceFrame);
   void SetPan(int32_t pan);
   // A constant linear gain of the recording itself (loudness
   // normalisation), applied under the volume and the pan.
@@ -68,6 +73,10 @@ class SoundBuffer {
 
  private:
   float SampleAt(uint32_t byteOffset) const;
+  // Mixing thread: frames of the ring into out with the gains given.
+  void MixFrames(float* out, int frames, int outChannels, float gl, float gr);
+  // Mixing thread: the volume change due at or before frame takes effect.
+  void TakePendingGains(int64_t frame);
   // The resampler's input: the next frames of the ring from feed_ on.
   static size_t FeedResampler(void* self, const void** data, size_t frames);
   void ApplyGains();
@@ -81,6 +90,11 @@ class SoundBuffer {
   std::atomic<uint32_t> published_{0};
   std::atomic<float> gainL_{1.0f};
   std::atomic<float> gainR_{1.0f};
+  // A volume change still to come: its frame (kNoFrame: none) and gains.
+  static constexpr int64_t kNoFrame = INT64_MAX;
+  std::atomic<int64_t> pendingFrame_{kNoFrame};
+  std::atomic<float> pendingL_{1.0f};
+  std::atomic<float> pendingR_{1.0f};
   int32_t volume_ = 0;
   int32_t pan_ = 0;
   float trim_ = 1.0f;

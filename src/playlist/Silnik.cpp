@@ -175,11 +175,13 @@ void Silnik::Timer1Timer() {
   if (!TrybAutomat) Krok([this] { KrokAutoStop(); }, blad);
   Krok([this] { GrajBlokReklam(); }, blad);
   Krok([this] { KrokStolu(); }, blad);
+  if (PoTiku) Krok([this] { PoTiku(); }, blad);
 }
 
 void Silnik::KrokZegara() {
   bool z = false;
   ulamekZegara_ = 0.0;
+  tikZegara_ = static_cast<double>(Teraz(p_.Zegar));
   for (int n = 1; n <= 3 && !z; ++n) {
     // A recording heard to its end no longer tells the time: the clock runs
     // on from the next player, or by itself.
@@ -201,6 +203,18 @@ void Silnik::KrokZegara() {
   if (!z && ZegarBiegnie) CzasEmisji = ZawinCzas(int64_t{CzasEmisji} + kInterwalSilnika);
   CzasEmisji = ZawinCzas(CzasEmisji);
   if (!z) czasMiksu_ = CzasEmisji;
+}
+
+double Silnik::CzasMiksuTeraz() {
+  const auto naDobie = [](double t) { return std::fmod(std::fmod(t, kDoba) + kDoba, kDoba); };
+  // The channel KrokZegara would take the clock from.
+  for (int n = 1; n <= 3; ++n) {
+    if (!Gra(n) || Wyczerpany(n) || Odtwarzacz(n).CzasZero < 0) continue;
+    TDSMixerChannel& k = wyjscia_.Kanal(n);
+    return naDobie(k.PositionExact() + k.LatencyMs() + Odtwarzacz(n).CzasZero);
+  }
+  if (!ZegarBiegnie) return CzasEmisji;
+  return naDobie(CzasEmisji + std::max(0.0, static_cast<double>(Teraz(p_.Zegar)) - tikZegara_));
 }
 
 bool Silnik::KontynuacjaAktywna() const {
@@ -334,27 +348,42 @@ void Silnik::KoniecOdtwarzaczy() {
 }
 
 void Silnik::KrokAutoStop() {
+  for (int n = 1; n <= 2; ++n) AutoStopOdtwarzacza(n);
+}
+
+// One step a tick, as the tick interval counts them, but each on its own
+// sample: the first where the fade was asked for to begin (the sample of
+// the start that asked for it), the next ones one interval apart. A step
+// due before the next tick is set now for its sample; the player is
+// stopped at the first tick on or after the step that finds it faded out.
+void Silnik::AutoStopOdtwarzacza(int n) {
   const EmisjaMix& e = p_.Konfiguracja.Emisja;
-  for (int n = 1; n <= 2; ++n) {
-    MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
-    if (m.AutoStopZadanie && p_.TrybAutoStop) {
-      if (NaAntenie(n) && !m.AutoStopWygaszanie) {
-        m.AutoStopWygaszanie = 1;
-        m.AutoStopPoziom = Poziom(n);
-        m.AutoStopKrok = e.CzasStop < kInterwalSilnika ? std::abs(e.PoziomStop)
-                                                        : std::abs(e.PoziomStop / (e.CzasStop / kInterwalSilnika));
-      }
-      m.AutoStopZadanie = 0;
+  MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
+  const double teraz = static_cast<double>(Teraz(p_.Zegar));
+  if (m.AutoStopZadanie && p_.TrybAutoStop) {
+    if (NaAntenie(n) && !m.AutoStopWygaszanie) {
+      m.AutoStopWygaszanie = 1;
+      m.AutoStopPoziom = Poziom(n);
+      m.AutoStopKrok = e.CzasStop < kInterwalSilnika ? std::abs(e.PoziomStop)
+                                                      : std::abs(e.PoziomStop / (e.CzasStop / kInterwalSilnika));
+      autoStopKrok_[static_cast<size_t>(n)] = std::max(autoStopOd_[static_cast<size_t>(n)], teraz);
     }
-    if (!m.AutoStopWygaszanie) continue;
-    if (m.AutoStopPoziom <= -e.PoziomStop) {
-      m.ZatrzymanyAutoStop = 1;
-      ZatrzymajOdtwarzacz(n);
-      l_.Odtwarzacz[static_cast<size_t>(n)].AutoStopWygaszanie = 0;
-    } else {
-      m.AutoStopPoziom = OgraniczPoziom(int64_t{m.AutoStopPoziom} - m.AutoStopKrok);
-      UstawPoziom(n, m.AutoStopPoziom);
-    }
+    m.AutoStopZadanie = 0;
+  }
+  if (!m.AutoStopWygaszanie) return;
+  double& krok = autoStopKrok_[static_cast<size_t>(n)];
+  const double za = krok - teraz;
+  if (za >= kInterwalSilnika) return;
+  if (m.AutoStopPoziom <= -e.PoziomStop) {
+    if (za > 0) return;
+    m.ZatrzymanyAutoStop = 1;
+    ZatrzymajOdtwarzacz(n);
+    l_.Odtwarzacz[static_cast<size_t>(n)].AutoStopWygaszanie = 0;
+  } else {
+    m.AutoStopPoziom = OgraniczPoziom(int64_t{m.AutoStopPoziom} - m.AutoStopKrok);
+    UstawPoziom(n, m.AutoStopPoziom, std::max(za, 0.0));
+    // Ticks that came late do not leave the steps behind.
+    krok = std::max(krok, teraz) + kInterwalSilnika;
   }
 }
 
@@ -379,13 +408,14 @@ void Silnik::KrokStolu() {
     if (r.Stop[n]) ZatrzymajOdtwarzacz(n + 1);
 }
 
-void Silnik::UstawPoziom(int n, int32_t poziom) {
-  wyjscia_.Kanal(n).SetVolume(OgraniczPoziom(poziom));
+void Silnik::UstawPoziom(int n, int32_t poziom, double zaMs) {
+  wyjscia_.Kanal(n).SetVolumeIn(OgraniczPoziom(poziom), zaMs);
   ZdarzenieSilnika z;
   z.Co = ZdarzenieSilnika::Rodzaj::Poziom;
   z.Odtwarzacz = n;
   z.Pozycja = Odtwarzacz(n).PozycjaListy;
   z.Poziom = wyjscia_.Kanal(n).Volume;
+  z.OpoznienieMs = zaMs;
   Zglos(z);
 }
 
@@ -469,6 +499,20 @@ void Silnik::GrajBlokReklam() {
 
 // ---------------------------------------------------------- starts, stops
 
+void Silnik::StartRoboczej(int n, double opoznienieMs, bool przekazanie) {
+  opoznienieStartu_ = std::max(opoznienieMs, 0.0);
+  przekazanie_ = przekazanie;
+  try {
+    StartPozycji(n, kStartRoboczej);
+  } catch (...) {
+    opoznienieStartu_ = 0.0;
+    przekazanie_ = false;
+    throw;
+  }
+  opoznienieStartu_ = 0.0;
+  przekazanie_ = false;
+}
+
 void Silnik::StartPozycji(int odtwarzacz, int rodzaj) {
   if (rodzaj == kStartBiezacej || rodzaj == kStartNastepnej) {
     const int nr = rodzaj == kStartBiezacej ? l_.Biezaca : l_.Nastepna;
@@ -500,6 +544,8 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
   const EmisjaMix& e = p_.Konfiguracja.Emisja;
   const PozycjaType w = l_.Robocza;
   MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
+  // The on-air time now, before this start may take the clock over.
+  const double czasTeraz = rodzaj == kStartRoboczej ? CzasMiksuTeraz() : 0.0;
   // A player still on air (playing, or ended on its own before the display
   // tick saw it) holds its item: stop it first, so that the item gets its
   // stop event, history line and emission mark.
@@ -569,9 +615,15 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
     BlokReklam = true;
     OdtwarzaczBloku = n;
   }
-  if (p_.TrybAutoStop && !TrybAutomat) {
-    if (n == 1 && !wyjscia_.Kanal(2).FileName.empty()) l_.Odtwarzacz[2].AutoStopZadanie = 1;
-    if (n == 2 && !wyjscia_.Kanal(1).FileName.empty()) l_.Odtwarzacz[1].AutoStopZadanie = 1;
+  if (p_.TrybAutoStop && !TrybAutomat && (n == 1 || n == 2)) {
+    // The other player's fade begins at the next tick, or for a start on
+    // its exact sample, on that sample.
+    const int inny = 3 - n;
+    if (!wyjscia_.Kanal(inny).FileName.empty()) {
+      l_.Odtwarzacz[static_cast<size_t>(inny)].AutoStopZadanie = 1;
+      autoStopOd_[static_cast<size_t>(inny)] = static_cast<double>(Teraz(p_.Zegar)) + opoznienie;
+      if (opoznienie > 0) AutoStopOdtwarzacza(inny);
+    }
   }
   if (rodzaj == kStartBiezacej) m.PozycjaListy = l_.Biezaca;
   if (rodzaj == kStartNastepnej) m.PozycjaListy = l_.Nastepna;
@@ -589,6 +641,9 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
   // the item's planned start, where its next tick will find it. A start on
   // its exact sample sounds at its planned time.
   if ((!zegarBiegl || opoznienie > 0) && z.Planowany >= 0) z.CzasEmisji = z.Planowany;
+  // A single, a timelist element: the on-air time at which it sounds.
+  if (rodzaj == kStartRoboczej && z.Planowany < 0)
+    z.CzasEmisji = ZawinCzas(static_cast<int64_t>(std::floor(czasTeraz + opoznienie)));
   z.OpoznienieMs = opoznienie;
   Zglos(z);
 
@@ -697,7 +752,12 @@ void Silnik::PrzelaczAutomat() {
 void Silnik::PrzelaczAutoStop() { p_.TrybAutoStop = !p_.TrybAutoStop; }
 
 void Silnik::FOut(int n) {
-  if (n >= 1 && n <= 2 && NaAntenie(n)) l_.Odtwarzacz[static_cast<size_t>(n)].AutoStopZadanie = 1;
+  if (n >= 1 && n <= 2 && NaAntenie(n)) {
+    l_.Odtwarzacz[static_cast<size_t>(n)].AutoStopZadanie = 1;
+    // The fade begins on the next block the mixer renders, not at the next tick.
+    autoStopOd_[static_cast<size_t>(n)] = static_cast<double>(Teraz(p_.Zegar));
+    if (!TrybAutomat) AutoStopOdtwarzacza(n);
+  }
 }
 
 // ------------------------------------------------------------ crash recovery

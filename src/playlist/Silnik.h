@@ -85,6 +85,17 @@ class Silnik {
   void FOut(int odtwarzacz);                                        // "FOut" (1002; keys 1021, 1022)
   void Play() { StartPozycji(0, kStartBiezacej); }                  // 3102
 
+  // Starts the working item on player n (1..4) so that its first sample
+  // sounds opoznienieMs from now (at once when 0); with przekazanie the
+  // recording still playing on that player plays out its last samples
+  // under it instead of being cut.
+  void StartRoboczej(int n, double opoznienieMs, bool przekazanie = false);
+  // The on-air time of the sound the devices mix next, ms since midnight
+  // with its fraction: from the channel that tells the clock, else the
+  // running clock as of its last step plus the time since (CzasEmisji is
+  // only as fresh as the last tick).
+  double CzasMiksuTeraz();
+
   // --- State ---
   int32_t CzasEmisji = 0;
   bool ZegarBiegnie = false;  // the clock-running flag
@@ -123,6 +134,9 @@ class Silnik {
   // Run at the end of stop all: the singles' sequence and the timelist's
   // group end with it.
   std::function<void()> PoZatrzymaniuWszystkiego;
+  // Run at the end of every engine tick, once the players that ended are
+  // free (the timelist's element waiting for a player, its group).
+  std::function<void()> PoTiku;
 
   // Told of every start, stop, level change and error.
   std::function<void(const ZdarzenieSilnika&)> Obserwator;
@@ -142,8 +156,10 @@ class Silnik {
   void PoziomyIKaczka();
   void KoniecOdtwarzaczy();
   void KrokAutoStop();
+  void AutoStopOdtwarzacza(int n);
   void KrokStolu();
-  void UstawPoziom(int n, int32_t poziom);
+  // The level, zaMs from now on its exact sample (at once when 0).
+  void UstawPoziom(int n, int32_t poziom, double zaMs = 0.0);
   void PrzesunNastepna();
   void PominPozycje(int nr);
   bool UrzadzenieUtracone(int n);
@@ -180,6 +196,13 @@ class Silnik {
   // The list item of the spot the commercial block played last.
   int pozycjaBloku_ = 0;
   bool zostawKanal_ = false;
+  // The clock port's ms at the last clock step (the running clock's base).
+  double tikZegara_ = 0.0;
+  // AutoStop of players 1 and 2: where the fade asked for begins (the
+  // sample of the start that asked for it) and where its next step is due,
+  // clock port ms; the steps keep the tick interval from the first one.
+  std::array<double, 3> autoStopOd_{};
+  std::array<double, 3> autoStopKrok_{};
   // After a sound device failed: automatic starts wait until then (clock
   // port ms), and the failure is told once until a start succeeds.
   int64_t wstrzymajDo_ = 0;

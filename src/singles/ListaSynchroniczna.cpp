@@ -1,12 +1,14 @@
 #include "singles/ListaSynchroniczna.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
 #include "core/Program.h"
 #include "core/Text.h"
+#include "playlist/DecyzjaCzas.h"
 #include "playlist/Harmonogram.h"
 #include "playlist/KopieLokalne.h"
 #include "playlist/OpisNagrania.h"
@@ -32,6 +34,7 @@ class ListaSynchroniczna::Pauza {
 ListaSynchroniczna::ListaSynchroniczna(Program& p) : p_(p), e_(kMaxElementowTListy + 1) {
   FolderList = p_.KatalogProgramu;
   timer_ = Timer(p_.Zegar, kInterwalTListy, [this] { Tik(); });
+  Podlacz();
 }
 
 std::vector<TElemTListy> ListaSynchroniczna::Elementy() const {
@@ -46,6 +49,9 @@ void ListaSynchroniczna::Ustaw(std::vector<TElemTListy> elementy) {
   Kursor = Liczba > 0 ? 1 : 0;
   PierwszyWiersz = 1;
   Przerysuj = true;
+  // The element waiting for a player is gone with the old list.
+  oczekuje_ = 0;
+  PilnujAutomatu();
 }
 
 bool ListaSynchroniczna::Istnieje(int n) const {
@@ -120,104 +126,279 @@ void ListaSynchroniczna::WznowAutomat() {
   if (p_.Odtwarzanie != nullptr) p_.Odtwarzanie->TrybAutomat = true;
 }
 
+void ListaSynchroniczna::WstrzymajAutomat(Silnik& s) {
+  if (!s.TrybAutomat) return;
+  s.TrybAutomat = false;
+  AutomatWstrzymany = true;
+}
+
+// Automat switched on by the operator while suspended: the suspension is
+// over, and the operator's later choice (on or off) is not overridden when
+// the timelist lets go.
+void ListaSynchroniczna::OperatorZdecydowal() {
+  if (AutomatWstrzymany && p_.Odtwarzanie != nullptr && p_.Odtwarzanie->TrybAutomat) AutomatWstrzymany = false;
+}
+
+void ListaSynchroniczna::PilnujAutomatu() {
+  OperatorZdecydowal();
+  if (!AutomatWstrzymany || GrupaGra || oczekuje_ > 0 || (Synchro && czekaNaCisze_)) return;
+  WznowAutomat();
+}
+
 void ListaSynchroniczna::ZatrzymajGrupe() {
   GrupaGra = false;
   AutomatWstrzymany = false;
+  oczekuje_ = 0;
+  czekaNaCisze_ = false;
 }
+
+// The engine runs the timelist's part of every tick.
+void ListaSynchroniczna::Podlacz() {
+  Silnik* s = p_.Odtwarzanie;
+  if (s == nullptr || (s == podlaczony_ && s->PoTiku)) return;
+  s->PoTiku = [this] { PoTikuSilnika(); };
+  podlaczony_ = s;
+}
+
+ListaSynchroniczna::~ListaSynchroniczna() {
+  if (p_.Odtwarzanie != nullptr && p_.Odtwarzanie == podlaczony_) p_.Odtwarzanie->PoTiku = nullptr;
+}
+
+// Set for the life of the object: a tick or a question under way.
+class ListaSynchroniczna::Zajety {
+ public:
+  explicit Zajety(bool& f) : f_(f) { f_ = true; }
+  ~Zajety() { f_ = false; }
+  Zajety(const Zajety&) = delete;
+  Zajety& operator=(const Zajety&) = delete;
+
+ private:
+  bool& f_;
+};
+
+namespace {
+
+// a - b on the day circle, in [-12 h, 12 h).
+double NaDobie(double a, double b) {
+  double d = std::fmod(a - b, kDoba);
+  if (d < -kDoba / 2) d += kDoba;
+  if (d >= kDoba / 2) d -= kDoba;
+  return d;
+}
+
+// The time until an element's time (ms since midnight) on the on-air clock:
+// a time more than 12 hours behind the clock belongs to the next day (an
+// element after midnight waits for it in the evening), a later one is due
+// or passed today.
+double DoCzasu(double czas, double zegar) {
+  const double d = czas - zegar;
+  return d < -kDoba / 2 ? d + kDoba : d;
+}
+
+}  // namespace
 
 void ListaSynchroniczna::Tik() {
   Silnik* s = p_.Odtwarzanie;
-  if (zajety_ || Liczba == 0 || s == nullptr) return;
-  zajety_ = true;
+  if (zajety_ || s == nullptr) return;
+  Zajety z(zajety_);
+  Podlacz();
+  OperatorZdecydowal();
+  if (GrupaGra) {
+    KrokGrupy(*s);
+  } else if (oczekuje_ > 0) {
+    ProbujOczekujacy();
+  } else if (Synchro && Liczba > 0) {
+    KrokSynchro(*s);
+  } else {
+    czekaNaCisze_ = false;
+  }
+  PilnujAutomatu();
+}
+
+void ListaSynchroniczna::PoTikuSilnika() {
+  Silnik* s = p_.Odtwarzanie;
+  if (zajety_ || s == nullptr) return;
+  Zajety z(zajety_);
+  OperatorZdecydowal();
   if (GrupaGra) {
     if (KanalSkonczyl(*s, OdtwarzaczGrupy)) {
-      // The group goes on with the next waiting element of the same time;
-      // one that cannot play is skipped, and the group ends after it.
-      for (;;) {
-        const bool dalej = Kursor > 1 && El(Kursor).Czas > 0 && El(Kursor).Czas == El(Kursor - 1).Czas &&
-                           El(Kursor).Stan == kElementCzeka;
-        if (dalej && !Istnieje(Kursor)) {
-          Pomin(Kursor, "brak nagrania");
-          if (Kursor < Liczba) {
-            ++Kursor;
-            continue;
-          }
-        } else if (dalej) {
-          GrajKursor(false);
-          if (GrupaGra && !KanalSkonczyl(*s, OdtwarzaczGrupy)) break;
-          continue;
-        }
-        GrupaGra = false;
-        WznowAutomat();
-        break;
-      }
+      KrokGrupy(*s);
+    } else if (!p_.Konfiguracja.Emisja.KartaZerujJest) {
+      // The group's recording ends before the next tick: the next element
+      // follows it on its sample, the end still playing out.
+      TDSMixerChannel& k = s->Kanal(OdtwarzaczGrupy);
+      const double reszta = static_cast<double>(k.LengthMs) - k.PositionExact() - k.LatencyMs();
+      if (k.LengthMs > 0 && reszta <= kInterwalSilnika && GrupaTrwa()) Graj(false, -1, std::max(reszta, 0.0));
     }
-  } else if (Synchro) {
-    int i = 1;
-    while (i <= Liczba && (El(i).Stan != kElementCzeka || El(i).Czas < 0)) ++i;
-    if (i <= Liczba) {
-      DoEmisji = static_cast<int32_t>(int64_t{El(i).Czas} * 1000 - s->CzasEmisji);
-      if (DoEmisji < 1) {
-        DoEmisji = 0;
-        Kursor = i;
-        if (!Istnieje(i)) {
-          Pomin(i, "brak nagrania");
-        } else {
-          // Automat leaves first, so that AutoStop fades the list's player.
-          if (s->TrybAutomat) {
-            s->TrybAutomat = false;
-            AutomatWstrzymany = true;
-          }
-          if (p_.TrybAutoStop || (!s->Gra(1) && !s->Gra(2))) {
-            GrajKursor(true);
-            if (!GrupaGra) WznowAutomat();
-          }
-        }
-        Przerysuj = true;
-      }
-    } else {
-      DoEmisji = 0;
-    }
+  } else if (oczekuje_ > 0) {
+    ProbujOczekujacy();
   }
-  zajety_ = false;
+  PilnujAutomatu();
+}
+
+bool ListaSynchroniczna::GrupaTrwa() {
+  for (;;) {
+    if (Kursor < 2 || Kursor > Liczba) return false;
+    const TElemTListy& e = El(Kursor);
+    if (e.Czas <= 0 || e.Czas != El(Kursor - 1).Czas || e.Stan != kElementCzeka) return false;
+    if (Istnieje(Kursor)) return true;
+    Pomin(Kursor, "brak nagrania");
+    if (Kursor == Liczba) return false;
+    ++Kursor;
+  }
+}
+
+// The group's player has stopped: the next waiting element of the same
+// time plays on it (one that cannot is passed over), else the group ends.
+void ListaSynchroniczna::KrokGrupy(Silnik& s) {
+  if (!KanalSkonczyl(s, OdtwarzaczGrupy)) return;
+  for (int proba = 0; proba <= Liczba; ++proba) {
+    if (!GrupaTrwa()) break;
+    Graj(false, -1, -1);
+    if (GrupaGra && !KanalSkonczyl(s, OdtwarzaczGrupy)) return;
+  }
+  GrupaGra = false;
+  WznowAutomat();
+}
+
+// The first waiting element with a time is decided once it is due before
+// the next tick, and started on its sample.
+void ListaSynchroniczna::KrokSynchro(Silnik& s) {
+  czekaNaCisze_ = false;
+  int i = 1;
+  while (i <= Liczba && (El(i).Stan != kElementCzeka || El(i).Czas < 0)) ++i;
+  if (i > Liczba) {
+    DoEmisji = 0;
+    return;
+  }
+  const int32_t czas = ZawinCzas(int64_t{El(i).Czas} * 1000);
+  const double za = DoCzasu(czas, s.CzasMiksuTeraz());
+  DoEmisji = za < 1 ? 0 : static_cast<int32_t>(std::ceil(za));
+  if (za >= kInterwalTListy) return;
+  Kursor = i;
+  Przerysuj = true;
+  if (!Istnieje(i)) {
+    Pomin(i, "brak nagrania");
+    return;
+  }
+  if (!p_.TrybAutoStop && (s.Gra(1) || s.Gra(2))) {
+    // Without AutoStop the element waits for both players to fall silent,
+    // automat off meanwhile so that the list does not take them.
+    if (za < 1) {
+      czekaNaCisze_ = true;
+      WstrzymajAutomat(s);
+    }
+    return;
+  }
+  Graj(true, czas, -1);
+}
+
+void ListaSynchroniczna::ProbujOczekujacy() {
+  const int nr = oczekuje_;
+  if (nr < 1 || nr > Liczba || El(nr).Stan != kElementCzeka || !Istnieje(nr)) {
+    oczekuje_ = 0;
+    return;
+  }
+  const TElemTListy& e = El(nr);
+  PozycjaType w;
+  w.Ide = CutTo(e.Tytul, pojemnosc::Ide);
+  w.Adr = e.Adres;
+  w.Int = 0;
+  w.NwP = 0;
+  w.NwK = static_cast<int32_t>(std::min<uint32_t>(e.Trwanie, 864000) / 10 * 1000);
+  const Start r = Uruchom(nr, w, oczekujeCzas_, -1, true);
+  if (r == Start::BrakOdtwarzacza) return;
+  oczekuje_ = 0;
+  if (r == Start::Nieudany) Pomin(nr, "nie wystartowało");
 }
 
 void ListaSynchroniczna::GrajKursor(bool pytaj) {
+  if (zajety_) {
+    Graj(pytaj, -1, -1);
+    return;
+  }
+  Zajety z(zajety_);
+  Graj(pytaj, -1, -1);
+  PilnujAutomatu();
+}
+
+void ListaSynchroniczna::Graj(bool pytaj, int32_t naCzas, double przekazanieMs) {
   Silnik* s = p_.Odtwarzanie;
   if (Liczba == 0 || Kursor < 1 || Kursor > Liczba || s == nullptr || !Istnieje(Kursor)) return;
-  TElemTListy& e = El(Kursor);
+  const int nr = Kursor;
   int odp = kKodTak;
-  if (pytaj && !GrupaGra && Pytaj)
-    odp = p_.Dlg.PokazDecyzja(T("Czy wyemitować nagranie z listy synchronicznej?"), e.Tytul, 2);
+  if (pytaj && !GrupaGra && Pytaj) {
+    // The timed decision; automat stays on while it waits.
+    const TElemTListy& e = El(nr);
+    odp = ZapytajOEmisji(p_, T("Czy wyemitować nagranie z listy synchronicznej?"), e.Tytul,
+                         static_cast<int32_t>(std::min<uint32_t>(e.Trwanie, 864000) * 100), 2);
+    // The list may have changed while the question was open.
+    if (nr > Liczba || !Istnieje(nr)) return;
+  }
+  TElemTListy& e = El(nr);
   if (odp != kKodTak) {
     e.Stan = kElementPominiety;
   } else {
-    e.Stan = kElementWyemitowany;
     PozycjaType w;
     w.Ide = CutTo(e.Tytul, pojemnosc::Ide);
     w.Adr = e.Adres;
     w.Int = 0;
     w.NwP = 0;
     w.NwK = static_cast<int32_t>(std::min<uint32_t>(e.Trwanie, 864000) / 10 * 1000);
-    bool start = false;
-    const bool wolny1 = KanalSkonczyl(*s, 1), wolny2 = KanalSkonczyl(*s, 2);
-    if (wolny1 || wolny2) {
-      if (!GrupaGra) OdtwarzaczGrupy = wolny1 ? 1 : 2;
-      if (KanalSkonczyl(*s, OdtwarzaczGrupy)) {
-        ZwolnijOdtwarzacz(*s, OdtwarzaczGrupy);
-        p_.Lista.Robocza = w;
-        s->StartPozycji(OdtwarzaczGrupy, kStartRoboczej);
-        // Looked at once: a channel that does not play now did not start.
-        start = s->Gra(OdtwarzaczGrupy);
+    const Start r = Uruchom(nr, w, naCzas, przekazanieMs, false);
+    if (r != Start::Gra) {
+      if (r == Start::BrakOdtwarzacza && naCzas >= 0 && oczekuje_ == 0) {
+        // Both players busy: it starts as soon as one is free.
+        oczekuje_ = nr;
+        oczekujeCzas_ = naCzas;
+      } else {
+        Pomin(nr, "nie wystartowało");
       }
     }
-    if (start)
-      GrupaGra = true;
-    else
-      Pomin(Kursor, "nie wystartowało");
   }
   PrzesunKursorPoGraniu();
   Przerysuj = true;
+}
+
+ListaSynchroniczna::Start ListaSynchroniczna::Uruchom(int nr, const PozycjaType& w, int32_t naCzas,
+                                                     double przekazanieMs, bool poCzekaniu) {
+  Silnik& s = *p_.Odtwarzanie;
+  const bool przekazanie = przekazanieMs >= 0 && GrupaGra;
+  int n = 0;
+  if (przekazanie) {
+    n = OdtwarzaczGrupy;
+  } else {
+    const bool wolny1 = KanalSkonczyl(s, 1), wolny2 = KanalSkonczyl(s, 2);
+    if (!wolny1 && !wolny2) return Start::BrakOdtwarzacza;
+    n = GrupaGra ? OdtwarzaczGrupy : wolny1 ? 1 : 2;
+    if (!KanalSkonczyl(s, n)) return Start::BrakOdtwarzacza;
+  }
+  // Automat leaves first, so that AutoStop fades the list's player.
+  if (naCzas >= 0) WstrzymajAutomat(s);
+  if (!przekazanie) ZwolnijOdtwarzacz(s, n);
+  const double teraz = s.CzasMiksuTeraz();
+  double opoznienie = 0.0;
+  if (przekazanie)
+    opoznienie = przekazanieMs;
+  else if (naCzas >= 0)
+    opoznienie = std::clamp(NaDobie(naCzas, teraz), 0.0, static_cast<double>(kInterwalTListy));
+  p_.Lista.Robocza = w;
+  s.StartRoboczej(n, opoznienie, przekazanie);
+  // Looked at once: a channel that does not play now did not start.
+  if (!s.Gra(n)) return Start::Nieudany;
+  El(nr).Stan = kElementWyemitowany;
+  if (!GrupaGra) OdtwarzaczGrupy = n;
+  GrupaGra = true;
+  if (naCzas >= 0) {
+    const double spoznienie = NaDobie(teraz + opoznienie, naCzas);
+    if (poCzekaniu || spoznienie >= kInterwalSilnika) {
+      const TElemTListy& e = El(nr);
+      p_.Log.ZapiszLog(T("Lista synchroniczna: start spóźniony o ") +
+                       std::to_string(static_cast<int64_t>(std::llround(spoznienie))) + " ms " +
+                       TekstCzasuTListy(e.Czas) + " " + e.Tytul + " (" + e.Adres + ")");
+    }
+  }
+  return Start::Gra;
 }
 
 void ListaSynchroniczna::PrzesunKursorPoGraniu() {
@@ -234,6 +415,10 @@ void ListaSynchroniczna::PrzesunKursorPoGraniu() {
 void ListaSynchroniczna::PrzelaczSynchro() {
   if (Synchro) {
     Synchro = false;
+    // Nothing waits for its time any more.
+    oczekuje_ = 0;
+    czekaNaCisze_ = false;
+    PilnujAutomatu();
     return;
   }
   if (Liczba == 0) {
@@ -278,6 +463,7 @@ void ListaSynchroniczna::Wstaw() {
   ++Liczba;
   ++Kursor;
   El(Kursor) = e;
+  if (oczekuje_ >= Kursor) ++oczekuje_;
   PrzesunKursor(0);
   Przerysuj = true;
 }
@@ -287,12 +473,17 @@ void ListaSynchroniczna::Usun() {
   if (Liczba == 0 || Kursor < 1) return;
   Pauza pauza(*this);
   if (p_.Dlg.PokazDecyzja(T("Czy usunąć element z listy ?"), "", 2) != kKodTak) return;
+  if (oczekuje_ == Kursor)
+    oczekuje_ = 0;
+  else if (oczekuje_ > Kursor)
+    --oczekuje_;
   for (int n = Kursor; n < Liczba; ++n) El(n) = El(n + 1);
   El(Liczba) = TElemTListy{};
   --Liczba;
   Kursor = std::min(Kursor, Liczba);
   if (PierwszyWiersz > std::max(Kursor, 1)) PierwszyWiersz = std::max(Kursor, 1);
   Przerysuj = true;
+  PilnujAutomatu();
 }
 
 void ListaSynchroniczna::Minus() {
@@ -304,7 +495,9 @@ void ListaSynchroniczna::Minus() {
     if (t > zegar) break;
     if (t < zegar) El(n).Stan = kElementPominiety;
   }
+  if (oczekuje_ > 0 && El(oczekuje_).Stan != kElementCzeka) oczekuje_ = 0;
   Przerysuj = true;
+  PilnujAutomatu();
 }
 
 void ListaSynchroniczna::Wyczysc() {

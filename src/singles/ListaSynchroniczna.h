@@ -1,20 +1,24 @@
 #pragma once
 // The timelist (synchronous list): up to 1000 recordings bound to times of
-// day, the cursor and its keys, the synchronous 200 ms tick that starts the
-// first waiting element at its time on the on-air clock (groups with the
-// same time back to back on one player, automat suspended meanwhile), and
-// the panel's operations. Nothing here draws.
+// day, the cursor and its keys, the synchronous 200 ms tick that decides
+// the first waiting element due before its next tick and starts it on the
+// sample where the on-air clock reads its time (groups with the same time
+// back to back on one player, automat suspended meanwhile and brought back
+// whenever the timelist no longer holds it), and the panel's operations.
+// Nothing here draws.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/ClockPort.h"
+#include "playlist/Pozycja.h"
 #include "singles/ElementyTListy.h"
 
 namespace pelorix {
 
 class Program;
+class Silnik;
 
 constexpr int kInterwalTListy = 200;  // TListaSynchroKolejnoTimer, ms
 constexpr int kWierszyTListy = 11;
@@ -44,6 +48,7 @@ enum KomendaTListy : uint16_t {
 class ListaSynchroniczna {
  public:
   explicit ListaSynchroniczna(Program& p);
+  ~ListaSynchroniczna();
   ListaSynchroniczna(const ListaSynchroniczna&) = delete;
   ListaSynchroniczna& operator=(const ListaSynchroniczna&) = delete;
 
@@ -53,6 +58,11 @@ class ListaSynchroniczna {
 
   // The synchronous tick (also run by its timer every 200 ms).
   void Tik();
+  // Run at the end of every engine tick: an element waiting for a free
+  // player starts as soon as one is, the group goes on as soon as its
+  // player is free (on the sample its recording ends when that comes
+  // before the next tick).
+  void PoTikuSilnika();
   // Plays the element at the cursor (key, second click, "+" on the keypad).
   void GrajKursor(bool pytaj = true);
 
@@ -70,8 +80,11 @@ class ListaSynchroniczna {
   // the choice; kopie: the local copies when so configured. 0 or the
   // file-error number (already reported).
   int Wczytaj(const std::string& plik, bool kopie);
-  // Stop all: the group and the automat suspension are forgotten.
+  // Stop all: the group, the element waiting for a player and the automat
+  // suspension are forgotten.
   void ZatrzymajGrupe();
+  // The element due and decided that waits for a free main player (0: none).
+  int Oczekujacy() const { return oczekuje_; }
 
   // The elements 1..Liczba.
   TElemTListy& El(int n) { return e_[static_cast<size_t>(n)]; }
@@ -99,17 +112,44 @@ class ListaSynchroniczna {
 
  private:
   class Pauza;
+  class Zajety;
   bool Istnieje(int n) const;
   void Pomin(int n, const char* dlaczego);
   void PrzesunKursorPoGraniu();
   void PrzesunKursor(uint16_t komenda);
   void WznowAutomat();
+  void WstrzymajAutomat(Silnik& s);
+  void OperatorZdecydowal();
+  // Automat back when nothing of the timelist holds it any more: no group
+  // playing, no element waiting for a player or (AutoStop off) for silence.
+  void PilnujAutomatu();
   void TestObecnosci();
+  void Podlacz();
+  // Plays the element at the cursor; naCzas: the on-air time (ms since
+  // midnight) it is due at, -1 when played by hand; przekazanieMs: the
+  // group's next element handed over on the sample the previous one ends,
+  // that long from now (-1: no hand-over).
+  void Graj(bool pytaj, int32_t naCzas, double przekazanieMs);
+  // Starts element nr as the working item w: it plays, no player could
+  // take it, or the start failed on a free player.
+  enum class Start { Gra, BrakOdtwarzacza, Nieudany };
+  Start Uruchom(int nr, const PozycjaType& w, int32_t naCzas, double przekazanieMs, bool poCzekaniu);
+  void KrokGrupy(Silnik& s);
+  // The cursor element continues the group (missing ones skipped).
+  bool GrupaTrwa();
+  void KrokSynchro(Silnik& s);
+  void ProbujOczekujacy();
 
   Program& p_;
   std::vector<TElemTListy> e_;  // slot 0 unused
   Timer timer_;
   bool zajety_ = false;
+  Silnik* podlaczony_ = nullptr;
+  // The element due and decided that waits for a free player, its time.
+  int oczekuje_ = 0;
+  int32_t oczekujeCzas_ = -1;
+  // The element due waits for both players to fall silent (AutoStop off).
+  bool czekaNaCisze_ = false;
 };
 
 // The countdown label beside "DO EMISJI:": the text and whether it is red

@@ -84,6 +84,7 @@ void TPaneleSingli::RysujF(int c) {
 void TPaneleSingli::RysujTListe() {
   okno_.PoleWypukleE(uklad_.Panel, kTloPrzycisku, kCzarny, kBialy);
   okno_.PiszxyCienE(uklad_.Lista.Left + 2, uklad_.Panel.Top + 2, "Emisja: Tyt:");
+  RysujNazwe();
   okno_.PoleWklesleE(uklad_.Lista.Wciety(-1), kBialy, kCzarny, kBialy);
   okno_.PoleWklesleE(uklad_.Pasek.Wciety(-1), kTloPrzycisku, kCzarny, kBialy);
   for (int k = 0; k < kWierszyTListy; ++k) RysujWierszTListy(k);
@@ -102,6 +103,18 @@ void TPaneleSingli::RysujTListe() {
   for (BUTTONType* b : tlista_.Wszystkie()) okno_.BUTTON_Draw(*b);
   RysujDoEmisji(true);
   lista_.Przerysuj = false;
+}
+
+// The list's name ("Nie_ma" when none) in its field after the list's title,
+// up to the countdown.
+void TPaneleSingli::RysujNazwe() {
+  okno_.PiszPoleWklesleE(PoleNazwy(), kCzarny, kTloPrzycisku, kBialy, lista_.Nazwa);
+}
+
+Prostokat TPaneleSingli::PoleNazwy() const {
+  const int left = uklad_.Lista.Left + 2 + okno_.SzerokoscTekstu("Emisja: Tyt: ");
+  const int top = uklad_.Panel.Top + 2;
+  return {left, top, std::max(left + 1, skala_.SkalaX(538)), top + okno_.WysokoscTekstu() + 1};
 }
 
 void TPaneleSingli::RysujWierszTListy(int k) {

@@ -44,11 +44,14 @@ class TPaneleSingli {
   const UkladTListy& Uklad() const { return uklad_; }
   // The countdown as drawn last.
   const std::string& DoEmisji() const { return doEmisji_; }
+  // The field of the list's name.
+  Prostokat PoleNazwy() const;
 
  private:
   void RysujF(int c);
   void RysujZestawy();
   void RysujWierszTListy(int k);
+  void RysujNazwe();
   void RysujDoEmisji(bool wymus);
 
   Program& p_;

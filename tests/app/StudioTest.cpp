@@ -14,6 +14,7 @@
 #include "singles/KartaSingli.h"
 #include "singles/ListaSynchroniczna.h"
 #include "singles/PanelSingli.h"
+#include "singles/TPaneleSingli.h"
 #include "support/KeepCurrentPath.h"
 #include "support/ProgramFixture.h"
 #include "support/QtApp.h"
@@ -227,6 +228,23 @@ TEST_F(StudioFixture, TimelistPanelTakesKeypadClicksAndSynchronousMode) {
   clock.Advance(200);
   const UkladTListy u = UlozTListe(w.Skala());
   const QImage& img = w.Obraz();
+  // The list's name in its field: "Nie_ma" without one, then the name read.
+  const Prostokat pole = studio->Panele().PoleNazwy();
+  ASSERT_GE(pole.Right - pole.Left, 40);
+  const auto field = [&] { return img.copy(pole.Left, pole.Top, pole.Right - pole.Left, pole.Bottom - pole.Top); };
+  const auto white = [](const QImage& f) {
+    int n = 0;
+    for (int y = 0; y < f.height(); ++y)
+      for (int x = 0; x < f.width(); ++x) n += (f.pixel(x, y) & 0xFFFFFF) == kBialy;
+    return n;
+  };
+  const QImage nieMa = field();
+  EXPECT_GT(white(nieMa), 10);
+  t.Nazwa = "WIECZOR";
+  t.Przerysuj = true;
+  clock.Advance(200);
+  EXPECT_GT(white(field()), 10);
+  EXPECT_NE(field(), nieMa);
   // The cursor's row is aqua.
   EXPECT_EQ(img.pixel(u.Lista.Right - 3, u.Lista.Top + 2) & 0xFFFFFF, kAqua);
   QKeyEvent down(QEvent::KeyPress, Qt::Key_2, Qt::KeypadModifier);

@@ -79,8 +79,9 @@ TEST_F(TimelistFixture, AGroupPlaysBackToBackOnOnePlayerAskingOnlyForTheFirst) {
     EXPECT_EQ(z.Odtwarzacz, 1) << z.Ide;
   }
   EXPECT_EQ(ides, (std::vector<std::string>{"G1", "G2", "G3"}));
-  // Each next one within a tick or two of the previous one's end.
-  EXPECT_NEAR(StartOf("G3")->ZegarMs - StartOf("G2")->ZegarMs, 700, 450);
+  // Each next one on the sample where the previous one ends.
+  EXPECT_NEAR(StartOf("G2")->ZegarMs - StartOf("G1")->ZegarMs, 700, 1);
+  EXPECT_NEAR(StartOf("G3")->ZegarMs - StartOf("G2")->ZegarMs, 700, 1);
   int asked = 0;
   for (const auto& s : Operator.Shown) asked += s.find("listy synchronicznej") != std::string::npos;
   EXPECT_EQ(asked, 1);
@@ -110,26 +111,128 @@ TEST_F(TimelistFixture, MissingFilesAreSkippedWithALogLineAndTheGroupAndAutomatG
   EXPECT_NE(log.find("BRAK2"), std::string::npos);
 }
 
-// An element due while both players are on air cannot start: it is passed
-// over with a log line, and automat (suspended for it) comes back, so the
-// list goes on rather than stopping for good.
-TEST_F(TimelistFixture, AnElementThatCannotStartOnBusyPlayersLeavesAutomatOn) {
+// An element due while both players are on air waits for the first one to
+// be free and starts there, with a log line saying how late; automat comes
+// back after it and the list goes on.
+TEST_F(TimelistFixture, AnElementDueOnBusyPlayersStartsWhenTheFirstIsFree) {
   Open(true);
   Add(kTypSND, Hms(10, 0, 0), 20000, 500, "A");
   Add(kTypSND, Hms(10, 0, 5), 10000, 700, "B");
   Add(kTypSND, Hms(10, 0, 20), 3000, 900, "C");
+  Add(kTypSND, Hms(10, 0, 23), 3000, 800, "D");
   T->Ustaw({El("SYGNAL", Hms(10, 0, 8), 1000, 1000)});
   T->Synchro = true;
   PlayList();
   EngineFixture::Run(9000);
   ASSERT_TRUE(S->NaAntenie(1) && S->NaAntenie(2));
   EXPECT_EQ(StartOf("SYGNAL"), nullptr);
-  EXPECT_EQ(T->El(1).Stan, kElementPominiety);
+  EXPECT_EQ(T->El(1).Stan, kElementCzeka);
+  EXPECT_EQ(T->Oczekujacy(), 1);
+  // Automat keeps the list's plan meanwhile: B ends at its time and frees
+  // player 2.
+  EXPECT_TRUE(S->TrybAutomat);
+  ASSERT_TRUE(RunUntil(7000, [&] { return StartOf("SYGNAL") != nullptr; }));
+  const ZdarzenieSilnika x = *StartOf("SYGNAL");
+  EXPECT_EQ(x.Odtwarzacz, 2);
+  EXPECT_GE(x.CzasEmisji, Hms(10, 0, 15));
+  EXPECT_LE(x.CzasEmisji, Hms(10, 0, 15) + 50);
+  const auto stops = Of(ZdarzenieSilnika::Rodzaj::Stop, 2);
+  ASSERT_FALSE(stops.empty());
+  EXPECT_EQ(stops.back().Ide, "B");
+  EXPECT_EQ(stops.back().ZegarMs, x.ZegarMs);
+  EXPECT_EQ(T->El(1).Stan, kElementWyemitowany);
+  EXPECT_NE(ReadBytes(Prog.Log.File()).find(Utf8ToCp1250("start spóźniony o 70")), std::string::npos);
+  // AutoStop fades A; after the element automat is back, A goes on at its
+  // level to its end and the list goes on with C at its time.
+  ASSERT_TRUE(RunUntil(6000, [&] { return StartOf("C") != nullptr; }));
   EXPECT_TRUE(S->TrybAutomat);
   EXPECT_FALSE(T->AutomatWstrzymany);
-  EXPECT_NE(ReadBytes(Prog.Log.File()).find("SYGNAL"), std::string::npos);
-  ASSERT_TRUE(RunUntil(14000, [&] { return StartOf("C") != nullptr; }));
-  EXPECT_NEAR(StartOf("C")->CzasEmisji, Hms(10, 0, 20), 250);
+  EXPECT_NEAR(StartOf("C")->CzasEmisji, Hms(10, 0, 20), 50);
+}
+
+// Automat suspended for the timelist comes back whenever the timelist can
+// no longer start its group, and the list goes on with its next item.
+enum class Puszcza { Oprozniona, SynchroWylaczone, Minus, OdpowiedzNie };
+
+struct AutomatWraca : TimelistFixture, ::testing::WithParamInterface<Puszcza> {};
+
+TEST_P(AutomatWraca, AndTheListGoesOn) {
+  const Puszcza c = GetParam();
+  Open();
+  Add(kTypSND, Hms(10, 0, 0), 10000, 500, "A");
+  Add(kTypSND, Hms(10, 0, 10), 3000, 700, "B");
+  Add(kTypSND, Hms(10, 0, 13), 3000, 800, "C");
+  T->Ustaw({El("SYGNAL", Hms(10, 0, 3), 3000, 1000)});
+  T->Synchro = true;
+  // Without AutoStop the element waits for silence with automat suspended;
+  // with it (the list emptied, the question) it plays at once.
+  Prog.TrybAutoStop = c == Puszcza::Oprozniona || c == Puszcza::OdpowiedzNie;
+  if (c == Puszcza::OdpowiedzNie) {
+    T->Pytaj = true;
+    Operator.Say(kKodNie);
+    // Automat stays on while the question is open.
+    Operator.WhileDeciding = [this] { EXPECT_TRUE(S->TrybAutomat); };
+  }
+  PlayList();
+  EngineFixture::Run(3500);
+  Operator.WhileDeciding = nullptr;
+  if (c == Puszcza::OdpowiedzNie) {
+    EXPECT_EQ(T->El(1).Stan, kElementPominiety);
+    EXPECT_NE(Operator.Shown.size(), 0u);
+  } else {
+    EXPECT_FALSE(S->TrybAutomat);
+    EXPECT_TRUE(T->AutomatWstrzymany);
+  }
+  if (c == Puszcza::Oprozniona) {
+    ASSERT_NE(StartOf("SYGNAL"), nullptr);
+    // Deleting the playing element empties the list; it plays on.
+    Operator.Say(kKodTak);
+    T->Wykonaj(kTListaUsun);
+    EXPECT_EQ(T->Liczba, 0);
+  } else if (c == Puszcza::SynchroWylaczone) {
+    T->Wykonaj(kTListaSynchro);
+    EXPECT_TRUE(S->TrybAutomat);
+  } else if (c == Puszcza::Minus) {
+    Operator.Say(kKodTak);
+    T->Wykonaj(kTListaMinus);
+    EXPECT_EQ(T->El(1).Stan, kElementPominiety);
+  }
+  ASSERT_TRUE(RunUntil(9000, [&] { return StartOf("B") != nullptr; }));
+  EXPECT_TRUE(S->TrybAutomat);
+  EXPECT_FALSE(T->AutomatWstrzymany);
+  EXPECT_FALSE(T->GrupaGra);
+  if (c == Puszcza::Oprozniona) {
+    // The group over (its element 3 s long), B follows in the silence.
+    EXPECT_NEAR(StartOf("B")->ZegarMs - StartOf("SYGNAL")->ZegarMs, 3000, 120);
+  } else {
+    // A plays to its end; B at its time.
+    EXPECT_EQ(StartOf("SYGNAL"), nullptr);
+    EXPECT_NEAR(StartOf("B")->CzasEmisji, Hms(10, 0, 10), 50);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Timelist, AutomatWraca,
+                         ::testing::Values(Puszcza::Oprozniona, Puszcza::SynchroWylaczone, Puszcza::Minus,
+                                           Puszcza::OdpowiedzNie));
+
+// The operator switching automat while the timelist holds it decides: the
+// end of the group does not switch it on again.
+TEST_F(TimelistFixture, TheOperatorsAutomatSwitchDuringTheGroupStands) {
+  Open();
+  Add(kTypSND, Hms(10, 0, 0), 20000, 500, "A");
+  Add(kTypSND, Hms(10, 0, 20), 3000, 700, "B");
+  T->Ustaw({El("SYGNAL", Hms(10, 0, 3), 2000, 1000)});
+  T->Synchro = true;
+  PlayList();
+  EngineFixture::Run(3500);
+  ASSERT_TRUE(T->AutomatWstrzymany);
+  S->PrzelaczAutomat();
+  EngineFixture::Run(100);
+  S->PrzelaczAutomat();
+  EngineFixture::Run(5000);
+  EXPECT_FALSE(T->GrupaGra);
+  EXPECT_FALSE(S->TrybAutomat);
+  EXPECT_EQ(StartOf("B"), nullptr);
 }
 
 TEST_F(TimelistFixture, OnlyTimedWaitingElementsAreTargetsAndPastOnesStartAtTheNextTick) {

@@ -41,8 +41,13 @@ class ScriptedOperator : public OperatorPort {
 
   void ShowError(const std::string& l1, const std::string& l2) override { Record("Błąd", l1, l2); }
   void ShowInfo(const std::string& l1, const std::string& l2) override { Record("Informacja", l1, l2); }
+  // Runs while a decision is open, before it is answered (the timers that
+  // run while a dialog serves messages).
+  std::function<void()> WhileDeciding;
+
   int AskDecision(const std::string& l1, const std::string& l2, int variant) override {
     Record("Decyzja" + std::to_string(variant), l1, l2);
+    if (WhileDeciding) WhileDeciding();
     if (Script.empty()) return kKodTak;
     const int code = Script.front().Code;
     Script.pop_front();
