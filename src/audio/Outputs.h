@@ -41,6 +41,9 @@ class Wyjscia {
   // until first use; the window creates its channels on it and frees it.
   std::unique_ptr<TDSMixer> OpenPflOutput();
 
+  // The PFL output sounds on the device of player n (1..4).
+  bool PflNaUrzadzeniu(int n) const;
+
   TDSMixer& Mikser(int n) { return *mixers_.at(n - 1); }
   TDSMixerChannel& Kanal(int n) { return *channels_.at(n - 1); }
 

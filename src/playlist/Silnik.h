@@ -80,8 +80,14 @@ class Silnik {
   void PrzelaczAutomat();   // "Au~tomat"
   void PrzelaczAutoStop();  // "~AutoStop"
   void Stop(int odtwarzacz) { ZatrzymajOdtwarzacz(odtwarzacz); }  // "STOP" (1001; keys 1011, 1012)
-  void FOut(int odtwarzacz);                                        // "FOut" (1002; keys 1021, 1022)
-  void Play() { StartPozycji(0, kStartBiezacej); }                  // 3102
+  // "FOut" (1002; keys 1021, 1022): the player on air fades away now, as
+  // AutoStop fades it, in any mode; false (nothing lit) when it cannot.
+  bool FOut(int odtwarzacz);
+  // Play (3102): the item at the cursor, started by the operator's hand. It
+  // sounds at once at its level: a DJ link or whisper on player 3, anything
+  // else on a free player 1 or 2; the on-air clock follows it from its
+  // start. Nothing starts when its player is taken.
+  void Play();
 
   // --- State ---
   int32_t CzasEmisji = 0;
@@ -140,6 +146,9 @@ class Silnik {
   void KrokAutoStop();
   void KrokStolu();
   void UstawPoziom(int n, int32_t poziom);
+  void ZacznijWygaszanie(int n);
+  void ZegarZaRecznymStartem(int n, const PozycjaType& w);
+  bool ZajetyPrzezStart() const;
   void PrzesunNastepna();
   void PominPozycje(int nr);
   bool UrzadzenieUtracone(int n);
@@ -176,6 +185,11 @@ class Silnik {
   // The list item of the spot the commercial block played last.
   int pozycjaBloku_ = 0;
   bool zostawKanal_ = false;
+  // A start by the operator's hand (Play, the desk) is under way.
+  bool reczny_ = false;
+  // Clock port ms of the last start of a list item on player 1 or 2: no
+  // second one follows within the same tick.
+  int64_t ostatniStartGlowny_ = -1;
   // After a sound device failed: automatic starts wait until then (clock
   // port ms), and the failure is told once until a start succeeds.
   int64_t wstrzymajDo_ = 0;
