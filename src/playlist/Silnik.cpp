@@ -379,12 +379,13 @@ void Silnik::KrokStolu() {
   w.PflGra = true;  // the tape window answers its own edge
   const ReakcjeStolu r = KrawedzieStolu(stol_->PoprzedniStanStolu, stol_->StanStolu, w);
   if (r.UstawZnacznik) ZnacznikStartuStolu = r.ZnacznikStartu;
-  reczny_ = true;
-  for (int n = 0; n < 2; ++n)
-    if (r.StartNastepnej[n] && !NaAntenie(n + 1)) StartPozycji(n + 1, kStartNastepnej);
-  for (int n = 0; n < 2; ++n)
-    if (r.StartBiezacej[n] && !NaAntenie(n + 1)) StartPozycji(n + 1, kStartBiezacej);
-  reczny_ = false;
+  {
+    const Zajetosc reczny(reczny_);
+    for (int n = 0; n < 2; ++n)
+      if (r.StartNastepnej[n] && !NaAntenie(n + 1)) StartPozycji(n + 1, kStartNastepnej);
+    for (int n = 0; n < 2; ++n)
+      if (r.StartBiezacej[n] && !NaAntenie(n + 1)) StartPozycji(n + 1, kStartBiezacej);
+  }
   for (int n = 0; n < 2; ++n)
     if (r.Stop[n]) ZatrzymajOdtwarzacz(n + 1);
 }
@@ -738,9 +739,8 @@ void Silnik::Play() {
   const bool link = klasa == kTypDJ || klasa == kTypWHI;
   // A link speaks over the music on player 3; one still speaking is not cut.
   if (link && Brzmi(3)) return;
-  reczny_ = true;
+  const Zajetosc reczny(reczny_);
   StartPozycji(link ? 3 : 0, kStartBiezacej);
-  reczny_ = false;
 }
 
 // The operator's start sounds now: the on-air clock jumps to the item's

@@ -153,8 +153,9 @@ TEST(RenderSingles, EnterStartsTheNextSongHeardAtOnceOnPlayerTwo) {
   std::string history;
   for (const auto& e : std::filesystem::directory_iterator(f.Dir / "H"))
     if (e.path().extension() == ".HST") history += ReadBytes(e.path());
-  EXPECT_NE(history.find("Utwor B"), std::string::npos) << history;
-  EXPECT_EQ(history.find("Utwor A"), std::string::npos) << history;
+  EXPECT_TRUE(history.find("\\B.WAV; 99%;") != std::string::npos || history.find("\\B.WAV; 100%;") != std::string::npos)
+      << history;
+  EXPECT_EQ(history.find("\\A.WAV;"), std::string::npos) << history;
 }
 
 TEST(RenderSingles, KolejnoPlaysTheSetInOrderSkippingAMissingFile) {

@@ -359,6 +359,7 @@ TEST(Engine, RdsFileIsReplacedAtEveryStart) {
   f.Add(kTypJNG, Hms(10, 0, 5), 3000, 1000, "J");
   f.S->Play();
   EXPECT_EQ(ReadBytes(f.Dir / "PS1"), "TA\r\n");
+  f.Run(100);  // a second press in the same tick would start nothing
   f.S->Play();
   EXPECT_EQ(ReadBytes(f.Dir / "PS1"), "TJ\r\n");
 }

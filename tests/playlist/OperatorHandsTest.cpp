@@ -12,6 +12,8 @@
 #include "mainwindow/TPelo.h"
 #include "playlist/Edycja.h"
 #include "playlist/EngineFixture.h"
+#include "playlist/PlikMix.h"
+#include "playlist/Wczytywanie.h"
 #include "singles/Magnetofon.h"
 #include "support/QtApp.h"
 
@@ -23,7 +25,7 @@ using R = ZdarzenieSilnika::Rodzaj;
 const std::string kEmisja = "[Emisja MIX]\r\n";
 
 // Peak amplitude of hz in the 20 ms of the captured mix from ms on.
-double At(const EngineFixture& f, int64_t ms, double hz) {
+double At(EngineFixture& f, int64_t ms, double hz) {
   return ToneAmplitude(f.Backend.Record(0).Captured, ms * kRate / 1000, kRate / 50, hz);
 }
 
@@ -117,6 +119,22 @@ TEST(OperatorHands, AMutedItemIsNotRecordedAsAired) {
   f.Run(19'500);
   f.S->Stop(1);
   EXPECT_NE(f.History().find("Utwor B"), std::string::npos);
+}
+
+// Reading again the list that was saved (which keeps only its file name)
+// keeps the cursor where it was.
+TEST(OperatorHands, ReadingTheSavedListAgainKeepsTheCursor) {
+  EngineFixture f;
+  f.Begin();
+  for (int i = 0; i < 5; ++i) f.Add(kTypSND, Hms(10, 0, 0) + i * 60'000, 60'000, 500 + 50 * i, "I" + std::to_string(i));
+  WriteBytes(f.Dir / "LISTA.MIX", TekstListyMix(f.Prog));
+  f.L().Plik = "LISTA.MIX";
+  f.L().Biezaca = 4;
+  WczytajListe(f.Prog, f.Logical("LISTA.MIX"), ZrodloListy::Katalog, "");
+  EXPECT_EQ(f.L().Liczba, 5);
+  EXPECT_EQ(f.L().Biezaca, 4);
+  WczytajListe(f.Prog, f.Logical("LISTA.MIX"), ZrodloListy::Katalog, "");
+  EXPECT_EQ(f.L().Biezaca, 4);
 }
 
 // The catalog opened by "~Wstaw", "~Kod" and "Zmi~eń" offers no
@@ -228,11 +246,26 @@ TEST(OperatorHands, DeltaTKeepsItsColourThroughKeysAndTicks) {
   }
 }
 
+// The engine's starts and stops within a minute before t (ms of the run), for
+// a failure's message.
+std::string Around(const EngineFixture& f, int64_t t) {
+  std::string r;
+  const int64_t begin = f.Events.empty() ? 0 : f.Events.front().ZegarMs;
+  for (const auto& z : f.Events) {
+    const int64_t at = z.ZegarMs - begin;
+    if (z.Co == R::Poziom || at < t - 60'000 || at > t + 5'000) continue;
+    r += std::to_string(at) + " " + (z.Co == R::Start ? "start " : z.Co == R::Stop ? "stop " : "error ") +
+         std::to_string(z.Odtwarzacz) + " #" + std::to_string(z.Pozycja) + " " + z.Ide + " " + z.Tekst + "\n";
+  }
+  return r;
+}
+
 // Two hours of a list of 80 items with the operator's keys at random moments
 // (a fixed seed): Play, STOP, FOut, inserting and deleting later items,
 // automat off and on. Never two main players start in one tick, never is a
 // player on air held below -60 dB for more than a tick without a fade, and
-// while automat is on the air is never silent for longer than a few ticks.
+// while automat has a next item to play the air is never silent for longer
+// than a few ticks.
 TEST(OperatorHands, TwoHoursOfRandomKeysKeepTheAirSound) {
   EngineFixture f;
   f.Begin(kEmisja + "AutoStop=1\r\n");
@@ -271,7 +304,8 @@ TEST(OperatorHands, TwoHoursOfRandomKeysKeepTheAirSound) {
   const int64_t total = 2LL * 3600 * 1000;
   for (int64_t t = 0; t < total; t += 50) {
     f.Run(50);
-    automatBlocks.push_back(f.S->TrybAutomat);
+    // Something is due: automat on with a next item in the list.
+    automatBlocks.push_back(f.S->TrybAutomat && f.L().Nastepna >= 1 && f.L().Nastepna <= f.L().Liczba);
     for (int n = 1; n <= 2; ++n) {
       const bool muted = f.S->NaAntenie(n) && f.S->Gra(n) && f.S->Pozostalo(n) > 100 && f.S->Poziom(n) <= -6000 &&
                          !f.S->Odtwarzacz(n).AutoStopWygaszanie && !f.S->Kanal(n).Waiting();
@@ -282,7 +316,15 @@ TEST(OperatorHands, TwoHoursOfRandomKeysKeepTheAirSound) {
     nextKey = t + std::uniform_int_distribution<int>(3'000, 60'000)(rng);
     Playlista& l = f.L();
     const int action = std::uniform_int_distribution<int>(0, 9)(rng);
+    ZdarzenieSilnika key;
+    key.Co = R::Blad;
+    key.ZegarMs = f.Clock.CzasDnia();
+    key.Tekst = "key " + std::to_string(action) + ", automat " + std::to_string(f.S->TrybAutomat) + ", next " +
+                std::to_string(l.Nastepna) + " of " + std::to_string(l.Liczba);
+    f.Events.push_back(key);
+    // An item after the next one (the last when there is none).
     const int later = std::min(l.Liczba, std::max(l.Nastepna, 1) + std::uniform_int_distribution<int>(1, 5)(rng));
+    const bool laterIsAfterNext = later > l.Nastepna;
     switch (action) {
       case 0:
       case 1: f.S->Play(); break;
@@ -295,6 +337,7 @@ TEST(OperatorHands, TwoHoursOfRandomKeysKeepTheAirSound) {
         WstawNagranie(f.Prog, false);
         break;
       case 6:
+        if (!laterIsAfterNext) break;
         l.Biezaca = later;
         UsunPozycje(f.Prog);
         break;
@@ -317,11 +360,13 @@ TEST(OperatorHands, TwoHoursOfRandomKeysKeepTheAirSound) {
   }
   // Silence while automat is on and was on for the whole stretch.
   int run = 0, worstRun = 0;
+  int64_t worstAt = 0;
   for (size_t i = 0; i < silentBlocks.size() && i < automatBlocks.size(); ++i) {
     run = silentBlocks[i] && automatBlocks[i] && (i == 0 || automatBlocks[i - 1]) ? run + 1 : 0;
+    if (run > worstRun) worstAt = static_cast<int64_t>(i) * 50;
     worstRun = std::max(worstRun, run);
   }
-  EXPECT_LE(worstRun, 4);
+  EXPECT_LE(worstRun, 4) << "silence ending at " << worstAt << " ms:\n" << Around(f, worstAt - worstRun * 50);
   EXPECT_GT(f.Of(R::Start).size(), 60u);
 }
 
