@@ -6,9 +6,11 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <cstdio>
 #include <random>
 
+#include "library/TKatalog.h"
 #include "mainwindow/TPelo.h"
 #include "playlist/Edycja.h"
 #include "playlist/EngineFixture.h"
@@ -368,6 +370,32 @@ TEST(OperatorHands, TwoHoursOfRandomKeysKeepTheAirSound) {
   }
   EXPECT_LE(worstRun, 4) << "silence ending at " << worstAt << " ms:\n" << Around(f, worstAt - worstRun * 50);
   EXPECT_GT(f.Of(R::Start).size(), 60u);
+}
+
+// The first Enter after a letter moved the catalog's cursor accepts that file.
+TEST(OperatorHands, EnterAfterALetterJumpAcceptsInTheCatalog) {
+  QtApp();
+  ProgramFixture f;
+  f.StartWith("[System]\r\nDyskC=" + f.Dir.Path().string() + "\r\n");
+  StanZdarzen events;
+  TKatalog win(f.Prog, events);
+  win.WypelnijZadania(OperacjeKatalogu{});
+  std::filesystem::create_directories(f.Dir / "m");
+  for (const char* n : {"alfa.mp2", "beta.mp2", "kappa.mp2", "omega.mp2"}) WriteBytes(f.Dir / "m" / n, "1");
+  KatStan r = win.Zadania().Nagrania;
+  r.Folder = "C:\\M";
+  std::optional<KatStan> out;
+  QTimer::singleShot(0, [&] {
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+    QApplication::sendEvent(&win, &k);
+    QKeyEvent kr(QEvent::KeyRelease, Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+    QApplication::sendEvent(&win, &kr);
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&win, &e);
+    if (win.isVisible()) win.close();
+  });
+  EXPECT_TRUE(win.PokazKatalog(r));
+  EXPECT_EQ(r.WybranyZbior, "kappa.mp2");
 }
 
 }  // namespace
