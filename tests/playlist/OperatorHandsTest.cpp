@@ -16,6 +16,7 @@
 #include "playlist/EngineFixture.h"
 #include "playlist/PlikMix.h"
 #include "playlist/Wczytywanie.h"
+#include "singles/GranieSingla.h"
 #include "singles/Magnetofon.h"
 #include "support/QtApp.h"
 
@@ -264,7 +265,7 @@ std::string Around(const EngineFixture& f, int64_t t) {
 
 // Two hours of a list of 80 items with the operator's keys at random moments
 // (a fixed seed): Play, STOP, FOut, inserting and deleting later items,
-// automat off and on. Never two main players start in one tick, never is a
+// automat off and on, a single. Never two main players start in one tick, never is a
 // player on air held below -60 dB for more than a tick without a fade, and
 // while automat has a next item to play the air is never silent for longer
 // than a few ticks.
@@ -276,6 +277,10 @@ TEST(OperatorHands, TwoHoursOfRandomKeysKeepTheAirSound) {
   std::vector<std::string> tones;
   for (int i = 0; i < kTones; ++i)
     tones.push_back(f.Tone("T" + std::to_string(i) + ".WAV", kTrw, 300 + 100 * i));
+  Singiel jingle;
+  jingle.Tytul = "JINGIEL";
+  jingle.Adres = f.Tone("JINGIEL.WAV", 5'000, 1500);
+  jingle.Trwanie = 50;
   for (int i = 0; i < kItems; ++i) {
     PozycjaType p = Item(kTypSND, Hms(10, 0, 0) + i * (kTrw - kOverlap), kTrw, "P" + std::to_string(i));
     p.Adr = tones[static_cast<size_t>(i % kTones)];
@@ -317,7 +322,7 @@ TEST(OperatorHands, TwoHoursOfRandomKeysKeepTheAirSound) {
     if (t < nextKey) continue;
     nextKey = t + std::uniform_int_distribution<int>(3'000, 60'000)(rng);
     Playlista& l = f.L();
-    const int action = std::uniform_int_distribution<int>(0, 9)(rng);
+    const int action = std::uniform_int_distribution<int>(0, 10)(rng);
     ZdarzenieSilnika key;
     key.Co = R::Blad;
     key.ZegarMs = f.Clock.CzasDnia();
@@ -347,6 +352,7 @@ TEST(OperatorHands, TwoHoursOfRandomKeysKeepTheAirSound) {
         // Automat off for a while: the next key turns it on again.
         f.S->PrzelaczAutomat();
         break;
+      case 10: GrajSingiel(f.Prog, jingle, false); break;
       default:
         if (!f.S->TrybAutomat) f.S->PrzelaczAutomat();
         break;
