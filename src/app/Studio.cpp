@@ -59,6 +59,11 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
   tape.Wyjscie = &engine_->Wyjscia_();
   tape.StolPultu = stol_.get();
   tape.OdtwarzaczeZajete = [this] { return engine_->NaAntenie(1) && engine_->NaAntenie(2); };
+  tape.PflNaAntenie = [this] {
+    for (int n = 1; n <= 2; ++n)
+      if (engine_->NaAntenie(n) && engine_->Wyjscia_().PflNaUrzadzeniu(n)) return true;
+    return false;
+  };
   tape.StolOknaGlownego = [this](bool on) { engine_->BadanieStoluDozwolone = on; };
   tape_ = std::make_unique<TDMagnetofon>(p, tape, &p.Kit);
   opis_ = std::make_unique<TDlgOpisNagr>(p, &engine_->Wyjscia_());

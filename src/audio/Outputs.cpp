@@ -71,6 +71,14 @@ std::vector<std::pair<int, std::string>> Wyjscia::OpenDevices() {
   return failed;
 }
 
+bool Wyjscia::PflNaUrzadzeniu(int n) const {
+  const auto& m = mixers_.at(static_cast<size_t>(n - 1));
+  if (!m) return false;
+  TDSMixer pfl(clock_, backend_);
+  pfl.SetDevice(settings_.KanalPFL);
+  return pfl.DeviceIndex() == m->DeviceIndex();
+}
+
 std::unique_ptr<TDSMixer> Wyjscia::OpenPflOutput() {
   auto mixer = std::make_unique<TDSMixer>(clock_, backend_);
   mixer->SetDevice(settings_.KanalPFL);

@@ -46,6 +46,9 @@ class Wyjscia {
   // player, for loudness-normalised playout; unset: none.
   std::function<float(const std::string& path)> Wzmocnienie;
 
+  // The PFL output sounds on the device of player n (1..4).
+  bool PflNaUrzadzeniu(int n) const;
+
   TDSMixer& Mikser(int n) { return *mixers_.at(n - 1); }
   TDSMixerChannel& Kanal(int n) { return *channels_.at(n - 1); }
 

@@ -83,7 +83,9 @@ void AktualizujPostep(MIXMagnetType& m, int32_t pozycja, int32_t dlugosc) {
 
 bool Zagrana(const MIXMagnetType& m, const EmisjaMix& e) {
   const int procent = m.Postep / 10;
-  return procent > e.ProcHST || procent == 0;
+  // The first per cent counts as played, but not when it was all that was
+  // heard of a recording that played on muted.
+  return procent > e.ProcHST || (procent == 0 && m.Wyciszony == 0);
 }
 
 bool DostatecznieDluga(const MIXMagnetType& m, const EmisjaMix& e) { return m.NajdluzszyUplyw / 1000 > e.THST; }

@@ -32,6 +32,18 @@ Prostokat Grown(const Prostokat& r, int d) { return r.Wciety(-d); }
 // two channels, and grey becomes green.
 constexpr Kolor kPioroZnacznika = 0x80FF80;
 
+// Held keys repeat only to move a cursor: a held Enter, Space or F key
+// starts or stops once.
+bool KlawiszPowtarzany(uint16_t kod) {
+  switch (kod) {
+    case 0x4800: case 0x5000: case 0x4900: case 0x5100:  // playlist cursor
+    case 0x4838: case 0x5032: case 0x4939: case 0x5133:  // timelist cursor
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void Etykieta::mousePressEvent(QMouseEvent* event) {
@@ -124,8 +136,8 @@ void TPelo::Uloz() {
   place(czas_, 484, 36, 126, 35);
   for (QLabel* l : {static_cast<QLabel*>(magnet_[0]), static_cast<QLabel*>(magnet_[1]), static_cast<QLabel*>(czas_)})
     l->setFont(arial);
-  magnet_[0]->setStyleSheet(Css(kAqua));
-  magnet_[1]->setStyleSheet(Css(kAqua));
+  for (Etykieta* m : magnet_)
+    if (m->styleSheet().isEmpty()) m->setStyleSheet(Css(kAqua));
   czas_->setStyleSheet(Css(kBialy));
   QFont small(QStringLiteral("Liberation Sans"));
   small.setPixelSize(13);
@@ -135,7 +147,9 @@ void TPelo::Uloz() {
   deltaT_->setGeometry(skala_.SkalaX(564), skala_.SkalaY(20), skala_.SkalaX(70), 16);
   // SynchLabel starts at its design x and ends a little before DeltaTLabel.
   synch_->setGeometry(skala_.SkalaX(524), skala_.SkalaY(20), skala_.SkalaX(564) - skala_.SkalaX(524) - 2, 16);
-  deltaT_->setStyleSheet(Css(kAqua));
+  // The deviation keeps the colour its state gave it; aqua only until the
+  // first display tick.
+  if (deltaT_->styleSheet().isEmpty()) deltaT_->setStyleSheet(Css(kAqua));
   synch_->setStyleSheet(Css(kSzary));
   QFont strip(QStringLiteral("Liberation Sans"));
   strip.setPixelSize(11);
@@ -578,8 +592,17 @@ uint16_t TPelo::MyszNaLiscie(const Zdarzenie& z) {
   return 0;
 }
 
+// Only a key pressed here acts here: the repeats of a key whose press
+// closed another window (the catalog's Enter, a dialog's) are not new
+// presses of this window.
 void TPelo::keyPressEvent(QKeyEvent* event) {
-  ZapiszKlawisz(program_.Zdarz, KodKlawiszaQt(*event));
+  const uint16_t kod = KodKlawiszaQt(*event);
+  if (event->isAutoRepeat()) {
+    if (!keysHeld_.count(event->key()) || !KlawiszPowtarzany(kod)) return;
+  } else {
+    keysHeld_.insert(event->key());
+  }
+  ZapiszKlawisz(program_.Zdarz, kod);
   program_.Kit.MyszPrzycisk = 0;  // a key, not the last mouse button
   konsola_.Obsluz(program_.Zdarz, program_.Kit);
   if (panele_) panele_->Tik(konsola_.Tryb() == kEkranSingle);
@@ -588,6 +611,11 @@ void TPelo::keyPressEvent(QKeyEvent* event) {
     Uloz();
     RysujWszystko();
   }
+}
+
+void TPelo::keyReleaseEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat()) keysHeld_.erase(event->key());
+  TRForm::keyReleaseEvent(event);
 }
 
 void TPelo::mousePressEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "core/ClockPort.h"
 #include "mainwindow/Konsola.h"
@@ -80,6 +81,7 @@ class TPelo : public TRForm {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -117,6 +119,9 @@ class TPelo : public TRForm {
   int64_t lastClock_ = -1;
   bool tickBusy_ = false;
   bool stripDrag_ = false;
+  // Keys whose press this window took and whose release it has not seen:
+  // a repeat of any other key belongs to a press another window took.
+  std::set<int> keysHeld_;
   std::array<BUTTONType, 8> wieloPrzyciski_{};
   std::array<PASEKType, 2> paski_{};
   std::array<std::string, 2> shownStatus_{}, shownTime_{};

@@ -24,6 +24,8 @@ bool WybierzNagranie(Program& p, bool zBazy, std::string& ide, std::string& adr,
   r.Mask = kMaskaNagran;
   r.Baza = zBazy;
   r.Tryb = tryb;
+  // While the programme is on air the catalog neither pre-listens nor updates.
+  r.BezOdsluchu = p.Lista.NaAntenie[1] || p.Lista.NaAntenie[2];
   const auto wybor = p.Operator.ChooseFile(r);
   if (!wybor || wybor->empty()) return false;
   std::string nazwa = FileNameOf(*wybor);

@@ -30,6 +30,14 @@ void UstawCzasyOdtwarzacza(MIXMagnetType& m, const PozycjaType& p) {
   m.Typ = p.Typ;
 }
 
+void PrzesunCzasyOdtwarzacza(MIXMagnetType& m, int64_t delta) {
+  const int64_t zero = ZawinCzas(int64_t{m.CzasZero} + delta);
+  const int64_t d = zero - m.CzasZero;
+  for (int32_t* t : {&m.CzasStart, &m.CzasFIn, &m.CzasKoniec, &m.CzasFOu, &m.CzasMix, &m.CzasKFI, &m.CzasKFO})
+    *t = static_cast<int32_t>(*t + d);
+  m.CzasZero = static_cast<int32_t>(zero);
+}
+
 Playlista::Playlista() : pozycje_(kMaxPozycji + 1) {
   for (int n = 1; n <= 4; ++n) ZerujOdtwarzacz(n);
 }

@@ -45,6 +45,8 @@ struct MIXMagnetType {
   int32_t AutoStopKrok = 0;
   uint8_t ZnacznikTListy = 0;
   int32_t Postep = 0;           // largest played fraction, thousandths
+  int32_t Wyciszony = 0;        // ms of the recording played below -60 dB (not heard)
+  int32_t PozycjaWidziana = -1; // channel position at the last display tick, -1 before the first
   int32_t PostepRysowany = 0;
   uint8_t FlagaStartu = 0;
   uint8_t Typ = 0;
@@ -55,6 +57,11 @@ struct MIXMagnetType {
 void ZerujOdtwarzacz(MIXMagnetType& m);
 // The item's times as the player uses them (Emi plus the item's positions).
 void UstawCzasyOdtwarzacza(MIXMagnetType& m, const PozycjaType& p);
+// The player's plan moved by delta ms (the on-air clock jumped): its time
+// of position 0 stays on the day circle and every other time keeps its
+// distance from it, so what the player plays and when it fades and ends
+// in its recording do not change.
+void PrzesunCzasyOdtwarzacza(MIXMagnetType& m, int64_t delta);
 
 class Playlista {
  public:

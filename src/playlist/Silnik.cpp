@@ -36,6 +36,9 @@ void Krok(Fn&& fn, Report&& report) {
 
 int64_t Teraz(const ClockPort& c) { return ToEpochMs(c.Now()); }
 
+// A level at or below this (-60 dB) is not heard.
+constexpr int32_t kPoziomNieslyszalny = -6000;
+
 // a - b on the day circle, in [-12 h, 12 h): the clock wraps at midnight,
 // the player times of an item that crosses it do not.
 int64_t NaDobie(int64_t a, int64_t b) {
@@ -172,7 +175,7 @@ void Silnik::Timer1Timer() {
     Krok([this] { PoziomyIKaczka(); }, blad);
     Krok([this] { KoniecOdtwarzaczy(); }, blad);
   }
-  if (!TrybAutomat) Krok([this] { KrokAutoStop(); }, blad);
+  Krok([this] { KrokAutoStop(); }, blad);
   Krok([this] { GrajBlokReklam(); }, blad);
   Krok([this] { KrokStolu(); }, blad);
   if (PoTiku) Krok([this] { PoTiku(); }, blad);
@@ -329,8 +332,9 @@ void Silnik::PoziomyIKaczka() {
   // duck, and only when that differs from what the channel has.
   // A recording heard to its end has nothing left to set a level on.
   for (int n = 1; n <= 2; ++n) {
-    // A start due on its exact sample keeps its start level until it sounds.
-    if (!Gra(n) || Wyczerpany(n) || wyjscia_.Kanal(n).Waiting()) continue;
+    // A start due on its exact sample keeps its start level until it sounds;
+    // a player fading away under FOut or AutoStop follows its fade.
+    if (!Gra(n) || Wyczerpany(n) || wyjscia_.Kanal(n).Waiting() || Odtwarzacz(n).AutoStopWygaszanie) continue;
     bool ustaw = false;
     const int32_t poziom = PoziomDocelowy(n, ustaw);
     if (!ustaw) continue;
@@ -347,6 +351,9 @@ void Silnik::KoniecOdtwarzaczy() {
   }
 }
 
+// Requests turn into fades only outside automat mode; in automat a request
+// is dropped, never left to fire later. A fade once begun (by AutoStop, by
+// FOut, by the operator's start) runs to its end in any mode.
 void Silnik::KrokAutoStop() {
   for (int n = 1; n <= 2; ++n) AutoStopOdtwarzacza(n);
 }
@@ -360,14 +367,8 @@ void Silnik::AutoStopOdtwarzacza(int n) {
   const EmisjaMix& e = p_.Konfiguracja.Emisja;
   MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
   const double teraz = static_cast<double>(Teraz(p_.Zegar));
-  if (m.AutoStopZadanie && p_.TrybAutoStop) {
-    if (NaAntenie(n) && !m.AutoStopWygaszanie) {
-      m.AutoStopWygaszanie = 1;
-      m.AutoStopPoziom = Poziom(n);
-      m.AutoStopKrok = e.CzasStop < kInterwalSilnika ? std::abs(e.PoziomStop)
-                                                      : std::abs(e.PoziomStop / (e.CzasStop / kInterwalSilnika));
-      autoStopKrok_[static_cast<size_t>(n)] = std::max(autoStopOd_[static_cast<size_t>(n)], teraz);
-    }
+  if (m.AutoStopZadanie) {
+    if (p_.TrybAutoStop && !TrybAutomat && NaAntenie(n) && !m.AutoStopWygaszanie) ZacznijWygaszanie(n);
     m.AutoStopZadanie = 0;
   }
   if (!m.AutoStopWygaszanie) return;
@@ -387,6 +388,20 @@ void Silnik::AutoStopOdtwarzacza(int n) {
   }
 }
 
+void Silnik::ZacznijWygaszanie(int n) {
+  const EmisjaMix& e = p_.Konfiguracja.Emisja;
+  MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
+  m.AutoStopWygaszanie = 1;
+  m.AutoStopPoziom = Poziom(n);
+  m.AutoStopKrok = e.CzasStop < kInterwalSilnika ? std::abs(e.PoziomStop)
+                                                  : std::abs(e.PoziomStop / (e.CzasStop / kInterwalSilnika));
+  // The first step on the sample the fade was asked for (not before now);
+  // that sample is used once.
+  const size_t i = static_cast<size_t>(n);
+  autoStopKrok_[i] = std::max(autoStopOd_[i], static_cast<double>(Teraz(p_.Zegar)));
+  autoStopOd_[i] = 0.0;
+}
+
 void Silnik::KrokStolu() {
   if (!stol_ || TrybAutomat || KontynuacjaAktywna() || !BadanieStoluDozwolone) return;
   if (!stol_->BadajStol()) return;
@@ -400,10 +415,13 @@ void Silnik::KrokStolu() {
   w.PflGra = true;  // the tape window answers its own edge
   const ReakcjeStolu r = KrawedzieStolu(stol_->PoprzedniStanStolu, stol_->StanStolu, w);
   if (r.UstawZnacznik) ZnacznikStartuStolu = r.ZnacznikStartu;
-  for (int n = 0; n < 2; ++n)
-    if (r.StartNastepnej[n] && !NaAntenie(n + 1)) StartPozycji(n + 1, kStartNastepnej);
-  for (int n = 0; n < 2; ++n)
-    if (r.StartBiezacej[n] && !NaAntenie(n + 1)) StartPozycji(n + 1, kStartBiezacej);
+  {
+    const Zajetosc reczny(reczny_);
+    for (int n = 0; n < 2; ++n)
+      if (r.StartNastepnej[n] && !NaAntenie(n + 1)) StartPozycji(n + 1, kStartNastepnej);
+    for (int n = 0; n < 2; ++n)
+      if (r.StartBiezacej[n] && !NaAntenie(n + 1)) StartPozycji(n + 1, kStartBiezacej);
+  }
   for (int n = 0; n < 2; ++n)
     if (r.Stop[n]) ZatrzymajOdtwarzacz(n + 1);
 }
@@ -433,7 +451,12 @@ void Silnik::TimerWyswietlaczTimer() {
           MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
           // Before a start due later (or within the output latency) the
           // position reads before the start: the display shows the start.
-          AktualizujPostep(m, static_cast<int32_t>(std::max<int64_t>(k.Position(), 0)), static_cast<int32_t>(k.LengthMs));
+          const int64_t pozycja = std::max<int64_t>(k.Position(), 0);
+          // What played below -60 dB was not heard: it does not count as played.
+          if (m.PozycjaWidziana >= 0 && k.Volume <= kPoziomNieslyszalny && pozycja > m.PozycjaWidziana)
+            m.Wyciszony = static_cast<int32_t>(m.Wyciszony + (pozycja - m.PozycjaWidziana));
+          m.PozycjaWidziana = static_cast<int32_t>(pozycja);
+          AktualizujPostep(m, static_cast<int32_t>(pozycja - m.Wyciszony), static_cast<int32_t>(k.LengthMs));
           m.Pozostalo = Pozostalo(n);
         },
         [this, n](const char* what) { ZglosBlad(n, T("Błąd odczytu pozycji odtwarzacza"), what); });
@@ -513,7 +536,16 @@ void Silnik::StartRoboczej(int n, double opoznienieMs, bool przekazanie) {
   przekazanie_ = false;
 }
 
+// A list item started on player 1 or 2 less than a tick ago: no second
+// one starts on a main player in the same tick.
+bool Silnik::ZajetyPrzezStart() const {
+  return ostatniStartGlowny_ >= 0 && Teraz(p_.Zegar) - ostatniStartGlowny_ < kInterwalSilnika;
+}
+
 void Silnik::StartPozycji(int odtwarzacz, int rodzaj) {
+  const bool zListy = rodzaj == kStartBiezacej || rodzaj == kStartNastepnej;
+  if (zListy && (odtwarzacz == 0 || odtwarzacz == 1 || odtwarzacz == 2) && !przekazanie_ && ZajetyPrzezStart())
+    return;
   if (rodzaj == kStartBiezacej || rodzaj == kStartNastepnej) {
     const int nr = rodzaj == kStartBiezacej ? l_.Biezaca : l_.Nastepna;
     if (nr < 0 || nr > kMaxPozycji) return;
@@ -628,6 +660,9 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
   if (rodzaj == kStartBiezacej) m.PozycjaListy = l_.Biezaca;
   if (rodzaj == kStartNastepnej) m.PozycjaListy = l_.Nastepna;
   if (BlokReklam && OdtwarzaczBloku == n) pozycjaBloku_ = m.PozycjaListy;
+  if ((rodzaj == kStartBiezacej || rodzaj == kStartNastepnej) && (n == 1 || n == 2))
+    ostatniStartGlowny_ = Teraz(p_.Zegar);
+  if (reczny_) ZegarZaRecznymStartem(n, w);
 
   ZdarzenieSilnika z;
   z.Co = ZdarzenieSilnika::Rodzaj::Start;
@@ -751,12 +786,48 @@ void Silnik::PrzelaczAutomat() {
 
 void Silnik::PrzelaczAutoStop() { p_.TrybAutoStop = !p_.TrybAutoStop; }
 
-void Silnik::FOut(int n) {
-  if (n >= 1 && n <= 2 && NaAntenie(n)) {
-    l_.Odtwarzacz[static_cast<size_t>(n)].AutoStopZadanie = 1;
+bool Silnik::FOut(int n) {
+  if (n < 1 || n > 2 || !NaAntenie(n) || !Brzmi(n)) return false;
+  MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
+  m.AutoStopZadanie = 0;
+  if (!m.AutoStopWygaszanie) {
     // The fade begins on the next block the mixer renders, not at the next tick.
     autoStopOd_[static_cast<size_t>(n)] = static_cast<double>(Teraz(p_.Zegar));
-    if (!TrybAutomat) AutoStopOdtwarzacza(n);
+    ZacznijWygaszanie(n);
+    AutoStopOdtwarzacza(n);
+  }
+  return true;
+}
+
+void Silnik::Play() {
+  const int nr = l_.Biezaca;
+  if (nr < 1 || nr > l_.Liczba) return;
+  const uint8_t klasa = KlasaPozycji(l_[nr].Typ);
+  const bool link = klasa == kTypDJ || klasa == kTypWHI;
+  // A link speaks over the music on player 3; one still speaking is not cut.
+  if (link && Brzmi(3)) return;
+  const Zajetosc reczny(reczny_);
+  StartPozycji(link ? 3 : 0, kStartBiezacej);
+}
+
+// The operator's start sounds now: the on-air clock jumps to the item's
+// planned start, and every other player on the plan moves with it, so it
+// keeps sounding, fading and ending where it would have. In automat mode
+// with AutoStop on, the music player it replaces fades away as AutoStop
+// fades it outside automat.
+void Silnik::ZegarZaRecznymStartem(int n, const PozycjaType& w) {
+  if (w.Emi < 0) return;
+  const int64_t delta = NaDobie(int64_t{w.Emi} + w.NwP, czasMiksu_);
+  for (int k = 1; k <= 4; ++k) {
+    MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(k)];
+    if (k == n || m.CzasZero < 0 || !(NaAntenie(k) || Gra(k))) continue;
+    PrzesunCzasyOdtwarzacza(m, delta);
+  }
+  CzasEmisji = ZawinCzas(int64_t{CzasEmisji} + delta);
+  czasMiksu_ = ZawinCzas(int64_t{czasMiksu_} + delta);
+  if (TrybAutomat && p_.TrybAutoStop && (n == 1 || n == 2)) {
+    const int inny = n == 1 ? 2 : 1;
+    if (NaAntenie(inny) && Brzmi(inny) && !Odtwarzacz(inny).AutoStopWygaszanie) ZacznijWygaszanie(inny);
   }
 }
 

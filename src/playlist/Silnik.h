@@ -82,8 +82,14 @@ class Silnik {
   void PrzelaczAutomat();   // "Au~tomat"
   void PrzelaczAutoStop();  // "~AutoStop"
   void Stop(int odtwarzacz) { ZatrzymajOdtwarzacz(odtwarzacz); }  // "STOP" (1001; keys 1011, 1012)
-  void FOut(int odtwarzacz);                                        // "FOut" (1002; keys 1021, 1022)
-  void Play() { StartPozycji(0, kStartBiezacej); }                  // 3102
+  // "FOut" (1002; keys 1021, 1022): the player on air fades away now, as
+  // AutoStop fades it, in any mode; false (nothing lit) when it cannot.
+  bool FOut(int odtwarzacz);
+  // Play (3102): the item at the cursor, started by the operator's hand. It
+  // sounds at once at its level: a DJ link or whisper on player 3, anything
+  // else on a free player 1 or 2; the on-air clock follows it from its
+  // start. Nothing starts when its player is taken.
+  void Play();
 
   // Starts the working item on player n (1..4) so that its first sample
   // sounds opoznienieMs from now (at once when 0); with przekazanie the
@@ -160,6 +166,9 @@ class Silnik {
   void KrokStolu();
   // The level, zaMs from now on its exact sample (at once when 0).
   void UstawPoziom(int n, int32_t poziom, double zaMs = 0.0);
+  void ZacznijWygaszanie(int n);
+  void ZegarZaRecznymStartem(int n, const PozycjaType& w);
+  bool ZajetyPrzezStart() const;
   void PrzesunNastepna();
   void PominPozycje(int nr);
   bool UrzadzenieUtracone(int n);
@@ -203,6 +212,11 @@ class Silnik {
   // clock port ms; the steps keep the tick interval from the first one.
   std::array<double, 3> autoStopOd_{};
   std::array<double, 3> autoStopKrok_{};
+  // A start by the operator's hand (Play, the desk) is under way.
+  bool reczny_ = false;
+  // Clock port ms of the last start of a list item on player 1 or 2: no
+  // second one follows within the same tick.
+  int64_t ostatniStartGlowny_ = -1;
   // After a sound device failed: automatic starts wait until then (clock
   // port ms), and the failure is told once until a start succeeds.
   int64_t wstrzymajDo_ = 0;

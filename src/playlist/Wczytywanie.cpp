@@ -24,6 +24,15 @@ std::string NazwaBezRozszerzenia(const std::string& plik) {
   return n;
 }
 
+// The list file read before: the same path, or, after a save, which keeps
+// only the file's name, the same name.
+bool TenSamPlik(const std::string& plik, const std::string& poprzedni) {
+  const std::string a = Cp1250UpperText(plik), b = Cp1250UpperText(poprzedni);
+  if (a == b) return true;
+  if (b.empty() || b.find('\\') != std::string::npos) return false;
+  return Cp1250UpperText(FileNameOf(plik)) == b;
+}
+
 // A list chosen in the lists catalog; empty when nothing was chosen.
 std::string WybierzListe(Program& p) {
   Playlista& l = p.Lista;
@@ -94,7 +103,7 @@ void WczytajListe(Program& p, const std::string& plik, ZrodloListy zrodlo, const
     p.Dlg.PokazInfo(T("Playlista nie uległa zmianie"), "");
     return;
   }
-  const bool taSama = Cp1250UpperText(plik) == Cp1250UpperText(l.Plik);
+  const bool taSama = TenSamPlik(plik, l.Plik);
   const int kursor = taSama ? l.Biezaca : 0;
   const int wiersz = taSama ? l.PierwszyWiersz : 0;
   l.Nazwa = NazwaBezRozszerzenia(plik);
@@ -129,7 +138,7 @@ void DoklejListe(Program& p) {
   const int liczba = l.Liczba;
   const int blad = CzytajDowolnaListe(p, plik, l.Liczba);
   PoOdczycie(p, plik, blad);
-  if (Cp1250UpperText(plik) == Cp1250UpperText(l.Plik) && kursor <= l.Liczba) l.Biezaca = kursor;
+  if (TenSamPlik(plik, l.Plik) && kursor <= l.Liczba) l.Biezaca = kursor;
   // The older forms leave no next item; automat must still find one: the
   // next item stays where it was, or, without one, is the first appended.
   if (nastepna >= 1 && nastepna <= liczba)

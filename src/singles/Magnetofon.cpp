@@ -31,6 +31,10 @@ bool Magnetofon::Gra() const { return channel_ && channel_->Playing != 0; }
 bool Magnetofon::Start(const std::string& path, int64_t startMs, std::function<void(bool)> poTiku) {
   if (Pokazany()) Zakoncz();
   if (polaczenia_.OdtwarzaczeZajete && polaczenia_.OdtwarzaczeZajete()) return false;
+  if (polaczenia_.PflNaAntenie && polaczenia_.PflNaAntenie()) {
+    program_.Dlg.PokazInfo(T("Nie można odsłuchać nagrania"), T("(wyjście odsłuchu gra na antenie)"));
+    return false;
+  }
   if (polaczenia_.Wyjscie == nullptr) {
     program_.Dlg.PokazBladProgramu(305, "");
     return false;

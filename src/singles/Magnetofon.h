@@ -22,6 +22,9 @@ struct PolaczeniaMagnetofonu {
   Stol* StolPultu = nullptr;   // the desk, when there is one
   // True when players 1 and 2 are both in use.
   std::function<bool()> OdtwarzaczeZajete;
+  // True when the PFL output is the device of a main player on air: what
+  // is pre-listened there would be heard on air.
+  std::function<bool()> PflNaAntenie;
   // Turns the main window's handling of the desk's start keys on or off.
   std::function<void(bool)> StolOknaGlownego;
 };

@@ -131,6 +131,33 @@ TEST(RenderSingles, AKeyedSingleAndATimelistGroupSoundAtTheirOnAirTimes) {
   for (int ms = 500; ms < 6000; ms += 500) EXPECT_GT(Amplitude(w, s["B"].wav + ms, 700), 0.1) << ms;
 }
 
+// Enter on the console with automat on: the next song starts on player 2
+// at once and is heard to its end at its level, A fades away under
+// AutoStop, and the history has B, not A, which was cut at a sixth.
+TEST(RenderSingles, EnterStartsTheNextSongHeardAtOnceOnPlayerTwo) {
+  EngineFixture f;
+  f.StartWith("[Emisja MIX]\r\nAutoStop=1\r\n");
+  f.Add(kTypSND, Hms(10, 0, 0), 60000, 500, "A");
+  f.Add(kTypSND, Hms(10, 1, 0), 30000, 700, "B");
+  WriteBytes(f.Dir / "LISTA.MIX", TekstListyMix(f.Prog));
+  ASSERT_EQ(Pelorix(f.Dir, "render LISTA.MIX -o OUT.WAV --timeline TL.TXT --history H --press 10:00:10=0x1C0D"), 0)
+      << ReadBytes(f.Dir / "err.txt");
+  const auto w = ReadLeft(f.Dir / "OUT.WAV");
+  auto s = Starts(ReadBytes(f.Dir / "TL.TXT"));
+  ASSERT_EQ(s.count("B"), 1u) << ReadBytes(f.Dir / "TL.TXT");
+  EXPECT_EQ(s["B"].player, 2);
+  EXPECT_NEAR(s["B"].wav, 10000, 60);
+  EXPECT_NEAR(OnAirMs(s["B"].onAir), Hms(10, 1, 0), 60);
+  for (int ms : {50, 1000, 15000, 29000}) EXPECT_GT(Amplitude(w, s["B"].wav + ms, 700), 0.3) << ms;
+  EXPECT_LT(Amplitude(w, s["B"].wav + 2600, 500), 0.01);
+  std::string history;
+  for (const auto& e : std::filesystem::directory_iterator(f.Dir / "H"))
+    if (e.path().extension() == ".HST") history += ReadBytes(e.path());
+  EXPECT_TRUE(history.find("\\B.WAV; 99%;") != std::string::npos || history.find("\\B.WAV; 100%;") != std::string::npos)
+      << history;
+  EXPECT_EQ(history.find("\\A.WAV;"), std::string::npos) << history;
+}
+
 TEST(RenderSingles, KolejnoPlaysTheSetInOrderSkippingAMissingFile) {
   EngineFixture f;
   f.StartWith("");

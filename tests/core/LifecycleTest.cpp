@@ -80,6 +80,7 @@ TEST(Lifecycle, CloseIsRefusedWhileOnAirAndAskedOtherwise) {
   f.Add(kTypSND, Hms(10, 0, 0), 20'000, 500, "A");
   f.Add(kTypSND, Hms(10, 0, 20), 20'000, 500, "B");
   f.S->Play();
+  f.Run(100);   // a second press within the same tick would start nothing
   f.S->Play();  // player 2
   f.S->Stop(1);
   ASSERT_TRUE(f.S->NaAntenie(2));

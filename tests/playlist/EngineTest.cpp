@@ -208,29 +208,28 @@ TEST(Engine, AutoStopFadesTheOtherPlayerAndStopsItAtTheFortyFirstTick) {
   EXPECT_TRUE(f.S->NaAntenie(2));
 }
 
-TEST(Engine, FOutActsOnlyWithAutoStopOnAndAutomatOffAndOtherwiseWaits) {
+// FOut fades the player on air now, in every mode, as AutoStop fades it;
+// on a player that is not on air it is refused and nothing waits to fire.
+TEST(Engine, FOutFadesAtOnceInEveryModeOrIsRefused) {
   struct Case {
     bool autoStop, automat;
   };
-  for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+  for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
     EngineFixture f;
     f.Begin();
     f.Add(kTypSND, Hms(10, 0, 0), 60'000, 500, "A");
     f.Add(kTypSND, Hms(10, 5, 0), 60'000, 1000, "B");
+    if (c.automat) f.S->PrzelaczAutomat();
     f.S->Play();
     if (f.S->TrybAutoStop() != c.autoStop) f.S->PrzelaczAutoStop();
-    if (c.automat) f.S->PrzelaczAutomat();
     f.Run(1000);
-    f.S->FOut(1);
-    f.Run(3000);
-    const bool acts = c.autoStop && !c.automat;
-    EXPECT_EQ(f.S->NaAntenie(1), !acts) << c.autoStop << c.automat;
-    if (acts) continue;
-    // The request waits: once AutoStop is on and automat off, the player fades out.
-    if (!c.autoStop) f.S->PrzelaczAutoStop();
-    if (c.automat) f.S->PrzelaczAutomat();
-    f.Run(3000);
-    EXPECT_FALSE(f.S->NaAntenie(1)) << c.autoStop << c.automat;
+    EXPECT_FALSE(f.S->FOut(2)) << c.autoStop << c.automat;
+    EXPECT_EQ(f.S->Odtwarzacz(2).AutoStopZadanie, 0);
+    ASSERT_TRUE(f.S->FOut(1));
+    f.Run(1000);
+    EXPECT_LT(f.S->Poziom(1), -1000) << c.autoStop << c.automat;
+    ASSERT_TRUE(f.RunUntil(1200, [&] { return !f.S->NaAntenie(1); })) << c.autoStop << c.automat;
+    EXPECT_LE(f.Of(R::Stop, 1).front().ZegarMs - f.Of(R::Start, 1).front().ZegarMs, 1000 + 2100);
   }
 }
 
@@ -360,6 +359,7 @@ TEST(Engine, RdsFileIsReplacedAtEveryStart) {
   f.Add(kTypJNG, Hms(10, 0, 5), 3000, 1000, "J");
   f.S->Play();
   EXPECT_EQ(ReadBytes(f.Dir / "PS1"), "TA\r\n");
+  f.Run(100);  // a second press in the same tick would start nothing
   f.S->Play();
   EXPECT_EQ(ReadBytes(f.Dir / "PS1"), "TJ\r\n");
 }
