@@ -1,10 +1,12 @@
 #include "audio/AlsaOutput.h"
 
 #include <alsa/asoundlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <future>
 
 #include "audio/AudioErrors.h"
@@ -73,6 +75,14 @@ int OpenPcm(snd_pcm_t** pcm, const std::string& name, snd_config_t** own) {
   return snd_pcm_open(pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
 }
 
+// The name the kernel keeps for a thread of this process.
+std::string NazwaWatku(int tid) {
+  std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/comm");
+  std::string n;
+  std::getline(f, n);
+  return n;
+}
+
 int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -90,8 +100,18 @@ std::string AlsaOutput::PcmName(const std::string& n) {
 AlsaOutput::AlsaOutput(const std::string& label, const std::string& pcmName, int rate, int channels, double latency)
     : OutputDevice(label, rate, channels) {
   snd_pcm_t* pcm = nullptr;
+  const std::vector<int> before = WatkiProcesu();
   int e = OpenPcm(&pcm, pcmName, &config_);
   if (e < 0) Raise(kodywyjscia::NoDriver, "snd_pcm_open " + pcmName, e);
+  // A plugin may bring threads of its own that our writes wait for (the
+  // PulseAudio plugin's connection to the server): they feed the device as
+  // much as ours does, and get the same class.
+  // Threads of our own made meanwhile carry the program's name; the
+  // plugin's are named by it.
+  const std::string program = NazwaWatku(::getpid());
+  for (const int tid : WatkiProcesu())
+    if (std::find(before.begin(), before.end(), tid) == before.end() && NazwaWatku(tid) != program)
+      PrzejdzNaCzasRzeczywisty(kPriorytetMiksowania, tid);
   pcm_ = pcm;
   e = snd_pcm_set_params(pcm, SND_PCM_FORMAT_FLOAT, SND_PCM_ACCESS_RW_INTERLEAVED, static_cast<unsigned>(channels),
                          static_cast<unsigned>(rate), 1, static_cast<unsigned>(latency * 1e6));

@@ -2,14 +2,41 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <cerrno>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace pelorix {
 
-KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet) {
+namespace {
+
+// Sets the class of the thread: tid 0 is the calling one.
+int Ustaw(int tid, int priorytet) {
+  sched_param sp{};
+  sp.sched_priority = priorytet;
+  if (tid == 0) return ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &sp);
+  return ::sched_setscheduler(tid, SCHED_FIFO, &sp) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::vector<int> WatkiProcesu() {
+  std::vector<int> ids;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    const std::string n = e.path().filename().string();
+    if (!n.empty() && n.find_first_not_of("0123456789") == std::string::npos) ids.push_back(std::atoi(n.c_str()));
+  }
+  return ids;
+}
+
+KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet) { return PrzejdzNaCzasRzeczywisty(priorytet, 0); }
+
+KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet, int tid) {
   KlasaWatku k;
   rlimit lim{};
   bool limitZnany = ::getrlimit(RLIMIT_RTPRIO, &lim) == 0;
@@ -20,14 +47,11 @@ KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet) {
   }
   const int najwyzszy = ::sched_get_priority_max(SCHED_FIFO);
   int p = std::clamp(priorytet, 1, najwyzszy > 0 ? najwyzszy : 1);
-  sched_param sp{};
-  sp.sched_priority = p;
-  int blad = ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &sp);
+  int blad = Ustaw(tid, p);
   // Without the privilege to exceed it, the limit is the highest priority.
   if (blad == EPERM && limitZnany && lim.rlim_cur > 0 && lim.rlim_cur < static_cast<rlim_t>(p)) {
     p = static_cast<int>(lim.rlim_cur);
-    sp.sched_priority = p;
-    blad = ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &sp);
+    blad = Ustaw(tid, p);
   }
   if (blad == 0) {
     k.CzasRzeczywisty = true;

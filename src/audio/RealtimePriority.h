@@ -4,6 +4,7 @@
 // mixing thread at normal priority waits behind them until the device runs
 // dry.
 #include <string>
+#include <vector>
 
 namespace pelorix {
 
@@ -18,6 +19,11 @@ struct KlasaWatku {
 // allows, raising the soft limit to the hard one first) for the calling
 // thread; stays at normal priority quietly when the system refuses.
 KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet);
+
+// The same for another thread of this process, by its kernel thread id.
+KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet, int tid);
+// Kernel ids of this process's threads now.
+std::vector<int> WatkiProcesu();
 
 // The priority asked for the mixing threads: above every normal thread,
 // below the sound server's own (which asks more on most systems).
