@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -159,21 +161,39 @@ void AlsaOutput::Run() {
   const int channels = Channels();
   const double framesPerMicro = SampleRate() / 1e6;
   const int waitMs = static_cast<int>(period_ * 1000 / static_cast<unsigned long>(SampleRate())) + 1;
-  // When the frames queued at the last write run out (µs), and whether the
-  // device has been written at all since it was prepared.
+  // When the frames queued at the last write run out (µs); armed once the
+  // device has taken sound after it was prepared (a sound server may start
+  // playing a new stream only after a while, and nothing is missed then).
   int64_t runsDryAt = 0;
-  bool primed = false;
+  snd_pcm_sframes_t freeAfterWrite = -1;
+  bool armed = false;
   int shortWaits = 0;
+  // An underrun of `late` µs: counted (unless only silence was due: a
+  // sound server that stalls while nothing plays costs nothing), and the
+  // sound the device should have played meanwhile is mixed and dropped, so
+  // what comes next sounds when it was due and every position stays right.
+  // Longer than a second is not this thread coming late but the device
+  // standing still (a sound server takes that long to start playing a new
+  // stream while its sink renders far ahead): nothing of ours was missed.
+  const auto underrun = [&](int64_t late) {
+    armed = false;
+    if (late > 1'000'000) return;
+    if (AnyPlaying()) NoteUnderrun(late);
+    auto missed = static_cast<int64_t>(static_cast<double>(late) * framesPerMicro);
+    while (missed > 0) {
+      const auto n = static_cast<unsigned long>(std::min<int64_t>(missed, static_cast<int64_t>(bufferFrames_)));
+      Mix(block_.data(), n);
+      missed -= static_cast<int64_t>(n);
+    }
+  };
   while (!stop_.load(std::memory_order_acquire)) {
     snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm_);
     if (avail < 0) {
-      if (avail == -EPIPE && primed) {
-        NoteUnderrun(std::max<int64_t>(0, NowMicros() - runsDryAt));
-        primed = false;
-      }
+      if (avail == -EPIPE && armed) underrun(std::max<int64_t>(0, NowMicros() - runsDryAt));
       if (!Recover(avail)) return;
       continue;
     }
+    if (freeAfterWrite >= 0 && avail > freeAfterWrite) armed = true;
     if (static_cast<unsigned long>(avail) < period_) {
       // Bounded: a plugin whose descriptor is never woken is looked at
       // again after a period anyway. One that wakes without room for a
@@ -189,10 +209,7 @@ void AlsaOutput::Run() {
     const int64_t now = NowMicros();
     // Later than the queued sound lasted: the device played nothing for
     // the difference (a plugin that hides its underruns is caught here too).
-    if (primed && now > runsDryAt + 2000) {
-      NoteUnderrun(now - runsDryAt);
-      primed = false;
-    }
+    if (armed && now > runsDryAt + 2000) underrun(now - runsDryAt);
     const auto frames = static_cast<snd_pcm_uframes_t>(std::min<snd_pcm_sframes_t>(
         avail - avail % static_cast<snd_pcm_sframes_t>(period_), static_cast<snd_pcm_sframes_t>(bufferFrames_)));
     Mix(block_.data(), frames);
@@ -211,10 +228,9 @@ void AlsaOutput::Run() {
         snd_pcm_wait(pcm_, waitMs);
         continue;
       }
-      if (w == -EPIPE && primed) {
-        NoteUnderrun(std::max<int64_t>(0, NowMicros() - runsDryAt));
-        primed = false;
-      }
+      // The device ran dry while this block was made: counted, and the
+      // block is written again after the recovery.
+      if (w == -EPIPE && armed) underrun(std::max<int64_t>(0, NowMicros() - runsDryAt));
       if (!Recover(w)) {
         gone = true;
         break;
@@ -224,9 +240,10 @@ void AlsaOutput::Run() {
     // The buffer now holds what was queued plus this block.
     snd_pcm_sframes_t freeNow = snd_pcm_avail_update(pcm_);
     if (freeNow < 0) freeNow = 0;
-    const auto queued = static_cast<int64_t>(bufferFrames_) - std::min<int64_t>(freeNow, static_cast<int64_t>(bufferFrames_));
+    freeAfterWrite = freeNow;
+    const auto queued =
+        static_cast<int64_t>(bufferFrames_) - std::min<int64_t>(freeNow, static_cast<int64_t>(bufferFrames_));
     runsDryAt = NowMicros() + static_cast<int64_t>(static_cast<double>(queued) / framesPerMicro);
-    primed = queued > 0;
   }
 }
 

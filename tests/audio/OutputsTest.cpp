@@ -52,6 +52,14 @@ TEST(LevelCurves, MusicLevelAndLimits) {
 struct OutputsRig {
   SimulatedClock clock;
   VirtualBackend backend{clock, 3};
+  Wyjscia out{clock, backend};
+  test::TempDir dir;
+  std::string file;
+  OutputsRig() {
+    file = (dir / "a.wav").string();
+    test::WriteWav16(file, 44100, 2, test::RampSamples(44100 * 3, 2));
+  }
+};
 
 // A recording opened ahead (on a worker thread) is taken by the start of
 // that file; a file written since it was opened is opened again.
@@ -83,14 +91,6 @@ TEST(Outputs, ARecordingOpenedAheadIsTakenByItsStartUnlessTheFileChanged) {
   EXPECT_EQ(r.out.Kanal(2).LengthMs, 1000) << "the reader of the old file was used";
   EXPECT_EQ(r.out.OtwarteZawczasu(), 0u);
 }
-  Wyjscia out{clock, backend};
-  test::TempDir dir;
-  std::string file;
-  OutputsRig() {
-    file = (dir / "a.wav").string();
-    test::WriteWav16(file, 44100, 2, test::RampSamples(44100 * 3, 2));
-  }
-};
 
 TEST(Outputs, PlayersTakeTheMusicLevelExceptPlayerThree) {
   OutputsRig r;

@@ -366,21 +366,25 @@ TEST(SoundServer, AnUnderrunCostsOnlyTheSoundItMissed) {
 
   // Silences within A before its mark, in ms (runs of 2 ms windows below a
   // quarter of A's level).
-  std::vector<double> silences;
+  std::vector<std::pair<double, double>> silences;  // where (ms after A's start), how long
   size_t run = 0;
-  for (size_t f = static_cast<size_t>(startA); f + 88 < static_cast<size_t>(markA); f += 88) {
+  for (size_t f = static_cast<size_t>(startA) + 441; f + 88 < static_cast<size_t>(markA); f += 88) {
     double e = 0;
     for (size_t i = 0; i < 88; ++i) e += std::pow(pcm[2 * (f + i)] / 32768.0, 2);
     if (std::sqrt(e / 88) < 0.4 / std::sqrt(2.0) / 4) {
       run += 88;
     } else if (run > 0) {
-      silences.push_back(run / 44.1);
+      silences.emplace_back((f - run - static_cast<size_t>(startA)) / 44.1, run / 44.1);
       run = 0;
     }
   }
-  for (double ms : silences) std::printf("silence of %.1f ms\n", ms);
+  for (const auto& [at, ms] : silences) std::printf("silence of %.1f ms at %.1f ms\n", ms, at);
   EXPECT_GE(silences.size(), 1u) << "the holds caused no underrun at all";
-  for (double ms : silences) EXPECT_LE(ms, kHold + periodMs + 6.0) << "a silence longer than the hold and a period";
+  for (const auto& [at, ms] : silences) EXPECT_LE(ms, kHold + periodMs + 6.0) << "a silence longer than the hold and a period";
+  // The sound missed is dropped, not delayed: the mark sounds 6 s after
+  // the start of A, as the device's clock counts.
+  std::printf("mark of A heard %.1f ms after its start\n", (markA - startA) / 44.1);
+  EXPECT_NEAR((markA - startA) / 44.1, 6000.0, 40.0) << "the underruns delayed the sound that followed them";
   EXPECT_GE(underruns, static_cast<int64_t>(silences.size())) << "an underrun heard was not counted";
   ASSERT_EQ(lengths.size(), static_cast<size_t>(underruns));
   for (int64_t us : lengths) {
