@@ -169,6 +169,7 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
   // The file outlives the engine, whose closing device mixes its last bit.
   WavRenderu wav;
   Silnik s(p, backend);
+  s.Wyjscia_().OtwieranieZawczasu = false;
   PrzygotujProgram(p, s);
   if (!CzytajListePolecenia(p, o.Lista, "render", err)) return 1;
   Playlista& l = p.Lista;

@@ -15,6 +15,7 @@ constexpr int kBajtyRamki = kKanaly * 2;
 constexpr int64_t kNaglowek = 44;
 // The RIFF sizes are 32-bit: the data stops growing there.
 constexpr int64_t kNajwiecejDanych = 0xFFFFFFFFLL - kNaglowek;
+constexpr size_t kBlok = 256 * 1024;
 
 void Le16(unsigned char* p, uint32_t v) {
   p[0] = static_cast<unsigned char>(v);
@@ -70,18 +71,29 @@ void WavRenderu::Zapisz(const void* data, size_t size, int64_t offset) {
 void WavRenderu::Dopisz(const int16_t* pcm, size_t frames) {
   if (error_ || fd_ < 0 || frames == 0) return;
   const int64_t bytes = static_cast<int64_t>(frames) * kBajtyRamki;
-  if (frames_ * kBajtyRamki + bytes > kNajwiecejDanych) {
-    error_ = std::make_error_code(std::errc::file_too_large);
+  if (Ramki() * kBajtyRamki + bytes > kNajwiecejDanych) {
+    Oproznij();
+    if (!error_) error_ = std::make_error_code(std::errc::file_too_large);
     return;
   }
   // Samples are little-endian 16-bit, as the machine keeps them.
   static_assert(std::endian::native == std::endian::little);
-  Zapisz(pcm, static_cast<size_t>(bytes), kNaglowek + frames_ * kBajtyRamki);
-  if (!error_) frames_ += static_cast<int64_t>(frames);
+  if (block_.capacity() < kBlok) block_.reserve(kBlok);
+  const auto* p = reinterpret_cast<const char*>(pcm);
+  block_.insert(block_.end(), p, p + bytes);
+  if (block_.size() >= kBlok) Oproznij();
+}
+
+void WavRenderu::Oproznij() {
+  if (block_.empty()) return;
+  Zapisz(block_.data(), block_.size(), kNaglowek + frames_ * kBajtyRamki);
+  if (!error_) frames_ += static_cast<int64_t>(block_.size() / kBajtyRamki);
+  block_.clear();
 }
 
 std::error_code WavRenderu::Zamknij() {
   if (fd_ < 0) return error_;
+  Oproznij();
   const auto data = static_cast<uint32_t>(frames_ * kBajtyRamki);
   unsigned char size[4];
   Le32(size, data + 36);

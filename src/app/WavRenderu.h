@@ -1,12 +1,14 @@
 #pragma once
 // The render's output: a 16-bit stereo PCM WAV file written as the sound
-// comes, every write and the closing checked, so a full disk or a failing
+// comes (gathered into blocks of 256 KiB, not a system call for every 10 ms
+// mixed), every write and the closing checked, so a full disk or a failing
 // device ends the render with the cause instead of a cut file reported as
 // done.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace pelorix {
 
@@ -27,10 +29,14 @@ class WavRenderu {
   std::error_code Zamknij();
 
   std::error_code Blad() const { return error_; }
-  int64_t Ramki() const { return frames_; }
+  // Frames taken (written, or gathered to be written).
+  int64_t Ramki() const { return frames_ + static_cast<int64_t>(block_.size() / 4); }
 
  private:
   void Zapisz(const void* data, size_t size, int64_t offset);
+  // Writes the gathered block after the frames already in the file.
+  void Oproznij();
+  std::vector<char> block_;
   int fd_ = -1;
   int rate_ = 0;
   int64_t frames_ = 0;

@@ -306,6 +306,41 @@ void OutputDevice::WaitForMixPass() const {
   while (mixing_.load(std::memory_order_seq_cst) != 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
+void OutputDevice::NoteUnderrun(int64_t micros) {
+  const uint32_t head = underrunHead_.load(std::memory_order_relaxed);
+  underrunLengths_[head % kUnderrunRing].store(micros, std::memory_order_relaxed);
+  underrunHead_.store(head + 1, std::memory_order_release);
+  underruns_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::vector<int64_t> OutputDevice::TakeUnderruns() {
+  std::vector<int64_t> lengths;
+  const uint32_t head = underrunHead_.load(std::memory_order_acquire);
+  // Lengths overwritten before they were taken are left out.
+  if (head - underrunTail_ > static_cast<uint32_t>(kUnderrunRing)) underrunTail_ = head - kUnderrunRing;
+  for (; underrunTail_ != head; ++underrunTail_)
+    lengths.push_back(underrunLengths_[underrunTail_ % kUnderrunRing].load(std::memory_order_relaxed));
+  return lengths;
+}
+
+void OutputDevice::NoteSchedulingClass(const std::string& text) {
+  if (schedulingKnown_.load(std::memory_order_acquire)) return;
+  const size_t n = std::min(text.size(), schedulingClass_.size() - 1);
+  std::memcpy(schedulingClass_.data(), text.data(), n);
+  schedulingClass_[n] = 0;
+  schedulingKnown_.store(true, std::memory_order_release);
+}
+
+std::string OutputDevice::SchedulingClass() const {
+  return schedulingKnown_.load(std::memory_order_acquire) ? std::string(schedulingClass_.data()) : std::string();
+}
+
+void OutputDevice::HoldIfAsked() {
+  if (hold_.load(std::memory_order_relaxed) == 0) return;
+  if (const int ms = hold_.exchange(0, std::memory_order_acq_rel); ms > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 void OutputDevice::Mix(float* out, unsigned long frames) {
   std::fill(out, out + frames * channels_, 0.0f);
   MixAdd(out, frames);

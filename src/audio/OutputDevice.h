@@ -138,7 +138,27 @@ class OutputDevice {
   // system reports for the stream, in seconds (0 for the virtual device).
   virtual double OutputLatency() const { return 0.0; }
 
+  // Underruns: times the device ran out of sound because the mixing thread
+  // came late. Each is counted once, with its length when known.
+  int64_t Underruns() const { return underruns_.load(std::memory_order_acquire); }
+  // User-interface thread: the lengths in microseconds (-1 when unknown) of
+  // the underruns not taken yet, oldest first.
+  std::vector<int64_t> TakeUnderruns();
+  // The scheduling class the mixing thread got ("SCHED_FIFO 20", ...);
+  // empty until the thread has asked (the virtual device never asks).
+  std::string SchedulingClass() const;
+  // Tests and the load benchmark: the mixing thread sleeps that long before
+  // its next pass, as a thread held up by a busy machine would.
+  void HoldMixing(int ms) { hold_.store(ms, std::memory_order_release); }
+
  protected:
+  // Mixing thread: an underrun of that many microseconds (-1 unknown).
+  void NoteUnderrun(int64_t micros);
+  // Mixing thread, once: what PrzejdzNaCzasRzeczywisty reported.
+  void NoteSchedulingClass(const std::string& text);
+  // Mixing thread: honours HoldMixing.
+  void HoldIfAsked();
+
   // Mixing thread: the sum of every playing buffer, frames at the device
   // rate, interleaved Channels() wide.
   void Mix(float* out, unsigned long frames);
@@ -160,6 +180,16 @@ class OutputDevice {
   std::array<std::atomic<SoundBuffer*>, kSlots> slots_{};
   std::atomic<int> mixing_{0};
   std::atomic<int64_t> framesMixed_{0};
+  std::atomic<int> hold_{0};
+  std::atomic<int64_t> underruns_{0};
+  // Lengths of underruns for the user-interface thread: one writer (the
+  // mixing thread), one reader; beyond its capacity lengths are only counted.
+  static constexpr int kUnderrunRing = 64;
+  std::array<std::atomic<int64_t>, kUnderrunRing> underrunLengths_{};
+  std::atomic<uint32_t> underrunHead_{0};
+  uint32_t underrunTail_ = 0;
+  std::array<char, 96> schedulingClass_{};
+  std::atomic<bool> schedulingKnown_{false};
 };
 
 // Hundredths of a dB as a linear gain; -10000 and below is silence.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/DSMixer.h"
+#include "audio/OtwieraczNagran.h"
 #include "core/ProgramSettings.h"
 
 namespace pelorix {
@@ -49,6 +50,22 @@ class Wyjscia {
   // The PFL output sounds on the device of player n (1..4).
   bool PflNaUrzadzeniu(int n) const;
 
+  // Where the outputs' own notes go (the event log): every underrun once,
+  // with its length, and once per opened device the scheduling class its
+  // mixing thread got. Written each second from the user-interface thread.
+  std::function<void(const std::string&)> Zapis;
+  void ZglosStanUrzadzen();
+
+  // Opens a recording (native path) on a worker thread ahead of its start:
+  // a later StartOnOutput of the same unchanged file takes the reader so
+  // opened instead of opening (and frame-scanning) it on this thread.
+  void OtworzZawczasu(const std::string& path);
+  // Off for a render: its simulated clock runs far ahead of any worker,
+  // so its starts open their files themselves.
+  bool OtwieranieZawczasu = true;
+  // Readers opened ahead and not yet taken.
+  size_t OtwarteZawczasu() const { return gotowe_.size(); }
+
   TDSMixer& Mikser(int n) { return *mixers_.at(n - 1); }
   TDSMixerChannel& Kanal(int n) { return *channels_.at(n - 1); }
 
@@ -61,6 +78,20 @@ class Wyjscia {
   std::shared_ptr<OutputDevice> pfl_;
   // Channels playing out their end after a hand-over; freed once stopped.
   std::vector<std::unique_ptr<TDSMixerChannel>> tails_;
+  std::vector<std::weak_ptr<OutputDevice>> announced_;
+  // Opened ahead: the path, its size and modification time when asked, the
+  // reader; a few at most, the newest last.
+  struct Gotowy {
+    std::string Sciezka;
+    int64_t Rozmiar = -1;
+    int64_t Zmiana = 0;
+    std::unique_ptr<TAudioFileReader> Czytnik;
+  };
+  std::unique_ptr<TAudioFileReader> WezGotowy(const std::string& path);
+  std::vector<Gotowy> gotowe_;
+  std::vector<std::string> zadane_;  // asked and not answered yet
+  std::unique_ptr<OtwieraczNagran> otwieracz_;
+  Timer raport_;
 };
 
 }  // namespace pelorix

@@ -5,9 +5,12 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <unistd.h>
 
+#include "audio/AlsaOutput.h"
 #include "audio/AudioErrors.h"
+#include "audio/RealtimePriority.h"
 
 // Built with AddressSanitizer (clang says so through __has_feature, GCC
 // through __SANITIZE_ADDRESS__), LeakSanitizer is told what is not ours.
@@ -109,7 +112,6 @@ class PortAudioBackend::Stream : public OutputDevice {
     if (const PaStreamInfo* info = Pa_GetStreamInfo(stream_)) latency_ = info->outputLatency;
   }
   double OutputLatency() const override { return latency_; }
-  int64_t Underflows() const { return underflows_.load(std::memory_order_relaxed); }
   ~Stream() override {
     closing_ = true;
     Pa_StopStream(stream_);
@@ -120,7 +122,12 @@ class PortAudioBackend::Stream : public OutputDevice {
   static int Callback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
                       PaStreamCallbackFlags flags, void* user) {
     auto* s = static_cast<Stream*>(user);
-    if (flags & paOutputUnderflow) s->underflows_.fetch_add(1, std::memory_order_relaxed);
+    if (!s->asked_) {
+      s->asked_ = true;
+      s->NoteSchedulingClass(PrzejdzNaCzasRzeczywisty(kPriorytetMiksowania).Opis);
+    }
+    if (flags & paOutputUnderflow) s->NoteUnderrun(-1);
+    s->HoldIfAsked();
     s->Mix(static_cast<float*>(output), frames);
     return paContinue;
   }
@@ -133,7 +140,7 @@ class PortAudioBackend::Stream : public OutputDevice {
   PaStream* stream_ = nullptr;
   std::atomic<bool> closing_{false};
   double latency_ = 0.0;
-  std::atomic<int64_t> underflows_{0};
+  bool asked_ = false;  // the callback's thread has asked for real time
 };
 
 PortAudioBackend::PortAudioBackend() {
@@ -204,7 +211,7 @@ int PortAudioBackend::InputDeviceId(int index) const {
 int64_t PortAudioBackend::OutputUnderflows() const {
   int64_t n = 0;
   for (const auto& [id, w] : open_)
-    if (auto s = w.lock()) n += s->Underflows();
+    if (auto s = w.lock()) n += s->Underruns();
   return n;
 }
 
@@ -235,10 +242,23 @@ std::shared_ptr<OutputDevice> PortAudioBackend::Open(int index, int preferredRat
   p.suggestedLatency = latency;
   int rate = preferredRate;
   if (Pa_IsFormatSupported(nullptr, &p, rate) != paFormatIsSupported) rate = static_cast<int>(d->defaultSampleRate);
-  std::shared_ptr<Stream> s;
+  const std::string name = d->name ? d->name : "";
+  std::shared_ptr<OutputDevice> s;
   {
     QuietStderr quiet;
-    s = std::make_shared<Stream>(d->name ? d->name : "", id, rate, channels, latency);
+    // ALSA devices are written by a thread of our own (see AlsaOutput);
+    // PortAudio's stream serves the other host APIs, an ALSA device our
+    // thread cannot open, and PELORIX_PORTAUDIO_ALSA=1 (for comparison).
+    const PaHostApiInfo* api = Pa_GetHostApiInfo(d->hostApi);
+    const char* viaPortAudio = std::getenv("PELORIX_PORTAUDIO_ALSA");
+    if (api && api->type == paALSA && !(viaPortAudio && std::string(viaPortAudio) == "1")) {
+      try {
+        s = std::make_shared<AlsaOutput>(name, AlsaOutput::PcmName(name), rate, channels, latency);
+      } catch (const EDirectXError&) {
+        s.reset();
+      }
+    }
+    if (!s) s = std::make_shared<Stream>(name, id, rate, channels, latency);
   }
   ++streamsOpened_;
   // A stream opened anew belongs to its mixer alone; the shared one stays.

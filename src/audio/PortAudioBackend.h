@@ -37,7 +37,7 @@ class PortAudioBackend : public AudioBackend {
   std::shared_ptr<OutputDevice> OpenOutputAnew(int index, int preferredRate) override;
   // Streams opened since the backend started.
   int StreamsOpened() const { return streamsOpened_; }
-  // Times a shared stream open now ran out of sound to play (an underrun).
+  // Underruns of the shared streams open now.
   int64_t OutputUnderflows() const;
   // The latency a stream on the device is opened with.
   static double StreamLatency(const PaDeviceInfo* d);
@@ -52,7 +52,7 @@ class PortAudioBackend : public AudioBackend {
   std::string initError_;
   std::vector<DeviceInfo> outputs_, inputs_;
   std::vector<int> outputIds_, inputIds_;  // PortAudio device numbers
-  std::map<int, std::weak_ptr<Stream>> open_;
+  std::map<int, std::weak_ptr<OutputDevice>> open_;
 };
 
 }  // namespace pelorix

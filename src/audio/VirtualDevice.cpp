@@ -4,11 +4,30 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "audio/AudioErrors.h"
 #include "core/SimulatedClock.h"
 
 namespace pelorix {
+
+namespace {
+
+// A mixed sample as 16-bit PCM: limited to the range, rounded to nearest
+// (ties to even), as std::lrint does in the default rounding mode, but
+// without a library call for every sample of an hour's render.
+inline int16_t Pcm16(float v) {
+  v = std::clamp(v, -1.0f, 32767.0f / 32768.0f) * 32768.0f;
+#if defined(__SSE2__)
+  return static_cast<int16_t>(_mm_cvtss_si32(_mm_set_ss(v)));
+#else
+  return static_cast<int16_t>(std::lrint(v));
+#endif
+}
+
+}  // namespace
 
 class VirtualBackend::Device : public OutputDevice {
  public:
@@ -61,10 +80,7 @@ class VirtualBackend::Device : public OutputDevice {
       mixed_ += static_cast<int64_t>(n);
       rec.FramesMixed += static_cast<int64_t>(n);
       if (!rec.Capture && !rec.WavFile && !rec.Sink) continue;
-      for (unsigned long i = 0; i < n * 2; ++i) {
-        const float v = std::clamp(mix_[i], -1.0f, 32767.0f / 32768.0f);
-        pcm_[i] = static_cast<int16_t>(std::lrint(v * 32768.0f));
-      }
+      for (unsigned long i = 0; i < n * 2; ++i) pcm_[i] = Pcm16(mix_[i]);
       if (rec.Capture) rec.Captured.insert(rec.Captured.end(), pcm_.begin(), pcm_.begin() + n * 2);
       if (rec.WavFile) sf_writef_short(rec.WavFile, pcm_.data(), static_cast<sf_count_t>(n));
       if (rec.Sink) rec.Sink(pcm_.data(), n);

@@ -13,7 +13,7 @@
 
 #include "audio/DSMixer.h"
 #include "core/ClockPort.h"
-#include "mixeditor/OtwieraczNagran.h"
+#include "audio/OtwieraczNagran.h"
 
 namespace pelorix {
 

@@ -60,6 +60,7 @@ Silnik::Silnik(Program& p, AudioBackend& backend, Stol* stol)
     : p_(p), l_(p.Lista), stol_(stol), wyjscia_(p.Zegar, backend) {
   p_.Odtwarzanie = this;
   poziomAnteny_ = std::make_unique<PoziomAnteny>(p_, *this);
+  wyjscia_.Zapis = [this](const std::string& linia) { p_.Log.ZapiszLog(linia); };
   timerBlokuReklam_ = Timer(p_.Zegar, kInterwalBlokuReklam, [this] { GrajBlokReklamyTimer(); });
 }
 
@@ -73,11 +74,33 @@ void Silnik::UtworzWyjscia() {
   graTeraz_.fill(false);
   gralPoprzednio_.fill(false);
   // Every output opens now, so the first start sounds at once; one that
-  // cannot is told now and tried again at each start on it.
-  for (const auto& [n, blad] : wyjscia_.OpenDevices())
-    ZglosBlad(n, n == 0 ? T("Nie można otworzyć wyjścia PFL")
-                        : T("Nie można otworzyć urządzenia dźwiękowego odtwarzacza ") + std::to_string(n),
-              blad);
+  // cannot is told now and tried again at each start on it. The log keeps a
+  // line per output, the operator gets one box naming them all.
+  const auto nieotwarte = wyjscia_.OpenDevices();
+  std::string lista, przyczyna;
+  for (const auto& [n, blad] : nieotwarte) {
+    const std::string tekst = n == 0 ? T("Nie można otworzyć wyjścia PFL")
+                                     : T("Nie można otworzyć urządzenia dźwiękowego odtwarzacza ") + std::to_string(n);
+    const std::string linia = blad.empty() ? tekst : tekst + " (" + blad + ")";
+    p_.Log.ZapiszLog(linia);
+    ZdarzenieSilnika z;
+    z.Co = ZdarzenieSilnika::Rodzaj::Blad;
+    z.Odtwarzacz = n;
+    z.Tekst = linia;
+    Zglos(z);
+    if (!lista.empty()) lista += ", ";
+    lista += n == 0 ? T("wyjście PFL") : T("odtwarzacz ") + std::to_string(n);
+    if (przyczyna.empty()) przyczyna = blad;
+  }
+  if (nieotwarte.size() == 1) {
+    const auto& [n, blad] = nieotwarte.front();
+    const std::string tekst = n == 0 ? T("Nie można otworzyć wyjścia PFL")
+                                     : T("Nie można otworzyć urządzenia dźwiękowego odtwarzacza ") + std::to_string(n);
+    p_.Operator.ShowNotice(blad.empty() ? tekst : tekst + " (" + blad + ")");
+  } else if (!nieotwarte.empty()) {
+    const std::string tekst = T("Nie można otworzyć urządzeń dźwiękowych: ") + lista;
+    p_.Operator.ShowNotice(przyczyna.empty() ? tekst : tekst + " (" + przyczyna + ")");
+  }
 }
 
 // The ticks are made anew when they start: timers due at the same moment
@@ -179,6 +202,7 @@ void Silnik::Timer1Timer() {
   Krok([this] { GrajBlokReklam(); }, blad);
   Krok([this] { KrokStolu(); }, blad);
   if (PoTiku) Krok([this] { PoTiku(); }, blad);
+  Krok([this] { OtworzZawczasu(); }, blad);
 }
 
 void Silnik::KrokZegara() {

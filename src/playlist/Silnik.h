@@ -180,6 +180,10 @@ class Silnik {
   void ZglosBlad(int odtwarzacz, const std::string& tekst, const std::string& szczegol);
   void Zglos(ZdarzenieSilnika z);
   int NajwiekszaPozycjaListy() const;
+  // The recordings of the items due next (Nastepna, Biezaca) are opened on
+  // a worker thread before they start, so no start opens a file on the tick.
+  void OtworzZawczasu();
+  std::array<std::string, 2> zawczasu_;
 
   Program& p_;
   Playlista& l_;

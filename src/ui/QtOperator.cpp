@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "core/CodePages.h"
 #include "core/Event.h"
@@ -77,10 +78,38 @@ void QtOperator::ShowPlainMessage(const std::string& text) {
 // A box that is not modal and frees itself when closed: the timers that
 // called it run on while it shows.
 void QtOperator::ShowNotice(const std::string& text) {
-  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pelorix"), Q(text), QMessageBox::Ok, owner_);
+  QWidget* owner = owner_ ? owner_ : WlascicielOkna(nullptr);
+  if (owner) {
+    OpenNotice(text, owner);
+    return;
+  }
+  // Before any window shows (the devices are checked while the main window
+  // is made), a box would open behind the main window that shows next: it
+  // waits for that window and opens above it, at most ten seconds later.
+  pendingNotices_.push_back(text);
+  if (!noticeTimer_) {
+    noticeTimer_ = std::make_unique<QTimer>();
+    noticeTimer_->setInterval(100);
+    QObject::connect(noticeTimer_.get(), &QTimer::timeout, [this] {
+      QWidget* w = WlascicielOkna(nullptr);
+      if (!w && ++noticeWaits_ < 100) return;
+      noticeTimer_->stop();
+      noticeWaits_ = 0;
+      const auto texts = std::move(pendingNotices_);
+      pendingNotices_.clear();
+      for (const std::string& t : texts) OpenNotice(t, w);
+    });
+  }
+  if (!noticeTimer_->isActive()) noticeTimer_->start();
+}
+
+void QtOperator::OpenNotice(const std::string& text, QWidget* owner) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pelorix"), Q(text), QMessageBox::Ok, owner);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
   box->show();
+  box->raise();
+  box->activateWindow();
 }
 
 void QtOperator::Beep() { QApplication::beep(); }

@@ -3,9 +3,12 @@
 // windows. Texts arrive in code page 1250 and are shown as Unicode.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/OperatorPort.h"
 
+class QTimer;
 class QWidget;
 
 namespace pelorix {
@@ -69,6 +72,11 @@ class QtOperator : public OperatorPort {
   std::unique_ptr<TDlgKod> itemCode_;
   std::unique_ptr<TDlgDecyzjaCzas> timedDecision_;
   QWidget* owner_;
+  // Notices given before any window shows wait for one to own them.
+  void OpenNotice(const std::string& text, QWidget* owner);
+  std::vector<std::string> pendingNotices_;
+  std::unique_ptr<QTimer> noticeTimer_;
+  int noticeWaits_ = 0;
   std::function<std::optional<std::string>(const FileRequest&)> fileChooser_;
   std::function<std::optional<std::string>(const std::string&)> toLogical_;
   std::function<std::optional<std::string>(const std::string&)> toNative_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "audio/AudioFixtures.h"
 #include "audio/LevelCurves.h"
 #include "audio/VirtualDevice.h"
@@ -57,6 +60,37 @@ struct OutputsRig {
     test::WriteWav16(file, 44100, 2, test::RampSamples(44100 * 3, 2));
   }
 };
+
+// A recording opened ahead (on a worker thread) is taken by the start of
+// that file; a file written since it was opened is opened again.
+TEST(Outputs, ARecordingOpenedAheadIsTakenByItsStartUnlessTheFileChanged) {
+  OutputsRig r;
+  r.out.CreateOutputs(EmisjaMix{});
+  const auto ready = [&] {
+    for (int i = 0; i < 2500 && r.out.OtwarteZawczasu() == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      r.clock.RunPending();
+    }
+    return r.out.OtwarteZawczasu();
+  };
+  r.out.OtworzZawczasu(r.file);
+  ASSERT_EQ(ready(), 1u);
+  r.out.OtworzZawczasu(r.file);  // asked again: the one reader stays
+  r.clock.RunPending();
+  EXPECT_EQ(r.out.OtwarteZawczasu(), 1u);
+  r.out.StartOnOutput(1, r.file, 500, 0);
+  EXPECT_EQ(r.out.OtwarteZawczasu(), 0u) << "the start took the reader opened ahead";
+  EXPECT_EQ(r.out.Kanal(1).LengthMs, 3000);
+  EXPECT_EQ(r.out.Kanal(1).Playing, 1);
+  EXPECT_EQ(r.out.Kanal(1).Position(), 500);
+
+  r.out.OtworzZawczasu(r.file);
+  ASSERT_EQ(ready(), 1u);
+  test::WriteWav16(r.file, 44100, 2, test::RampSamples(44100, 2));
+  r.out.StartOnOutput(2, r.file, 0, 0);
+  EXPECT_EQ(r.out.Kanal(2).LengthMs, 1000) << "the reader of the old file was used";
+  EXPECT_EQ(r.out.OtwarteZawczasu(), 0u);
+}
 
 TEST(Outputs, PlayersTakeTheMusicLevelExceptPlayerThree) {
   OutputsRig r;

@@ -19,6 +19,7 @@
 #include "core/StartUp.h"
 #include "playlist/PlaylistFixture.h"
 #include "playlist/Silnik.h"
+#include "audio/AlsaOutput.h"
 #include "audio/DSMixer.h"
 #include "audio/Outputs.h"
 #include "audio/PortAudioBackend.h"
@@ -284,6 +285,111 @@ TEST(SoundServer, TimedStartsAreHeardAtTheirPlannedTimesWithoutUnderruns) {
     double e = 0;
     for (size_t i = 0; i < 441; ++i) e += std::pow(pcm[2 * (f + i)] / 32768.0, 2);
     ASSERT_GT(10 * std::log10(e / 441 + 1e-20), -40.0) << "a break at " << f / 44.1 << " ms";
+  }
+}
+
+// Underruns forced by holding the mixing thread, as a busy machine would:
+// each silence heard lasts no longer than the hold plus one period (the
+// sound queued before the hold covers the rest), every underrun is counted
+// with its length, and a start timed after them still sounds on the very
+// sample of the playing recording it was planned for.
+TEST(SoundServer, AnUnderrunCostsOnlyTheSoundItMissed) {
+  if (const char* why = std::getenv("PELORIX_PULSE_UNAVAILABLE")) GTEST_SKIP() << "sound server: " << why;
+  const char* sink = std::getenv("PELORIX_PULSE_SINK");
+  if (!sink) GTEST_SKIP() << "no PulseAudio server for this run (scripts/test starts one through scripts/with-pulseaudio)";
+  SinkLock lock;
+
+  // A: 1 kHz for 8 s with a 3 kHz mark from 6.0 s to 6.2 s; B: 2 kHz.
+  test::TempDir dir;
+  std::vector<int16_t> a = test::SineSamples(44100 * 8, 1, 44100, 1000, 0.4);
+  const auto mark = test::SineSamples(44100 / 5, 1, 44100, 3000, 0.4);
+  std::copy(mark.begin(), mark.end(), a.begin() + 44100 * 6);
+  ASSERT_TRUE(test::WriteWav16(dir / "a.wav", 44100, 1, a));
+  ASSERT_TRUE(test::WriteWav16(dir / "b.wav", 44100, 1, test::SineSamples(44100, 1, 44100, 2000, 0.4)));
+  const auto raw = (dir / "sink.raw").string();
+
+  RealTimeLoop loop;
+  PortAudioBackend backend;
+  ASSERT_TRUE(backend.Available()) << backend.InitError();
+  Recorder rec(sink, raw);
+  ASSERT_TRUE(rec.Running());
+  for (int i = 0; i < 100 && (!std::filesystem::exists(raw) || std::filesystem::file_size(raw) < 44100 * 4 / 5); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+  TDSMixer mixer(loop, backend);
+  TDSMixerChannel ca(mixer), cb(mixer);
+  ca.Open((dir / "a.wav").string());
+  cb.Open((dir / "b.wav").string());
+  ca.Play();
+  const std::shared_ptr<OutputDevice> device = mixer.Device();
+  ASSERT_TRUE(device);
+  const auto* alsa = dynamic_cast<const AlsaOutput*>(device.get());
+  const double periodMs = alsa ? alsa->PeriodFrames() * 1000.0 / device->SampleRate() : device->OutputLatency() * 250;
+  std::printf("mixing thread: %s, period %.1f ms, latency %.1f ms\n", device->SchedulingClass().c_str(), periodMs,
+              device->OutputLatency() * 1000);
+  constexpr int kHold = 150;
+  int ticks = 0;
+  Timer steps(loop, 500, [&] {
+    ++ticks;
+    if (ticks == 3 || ticks == 6 || ticks == 9) device->HoldMixing(kHold);
+    // B is planned for the mark of A: 6000 ms of A, counted in mixed
+    // frames (the position heard is the mixed one less the latency).
+    if (ticks == 10) cb.PlayIn(6000.0 - ca.PositionExact() - ca.LatencyMs());
+    if (ticks == 15) loop.Quit();
+  });
+  loop.Run();
+  const int64_t underruns = device->Underruns();
+  const std::vector<int64_t> lengths = device->TakeUnderruns();
+  ca.Stop();
+  cb.Stop();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  rec.Stop();
+
+  const std::string bytes = test::ReadBytes(raw);
+  const size_t frames = bytes.size() / 4;
+  std::vector<int16_t> pcm(frames * 2);
+  std::memcpy(pcm.data(), bytes.data(), frames * 4);
+  // The first 5 ms window from `from` on where hz reaches half its level.
+  const auto onset = [&](double hz, size_t from) -> long {
+    for (size_t f = from; f + 441 < frames; f += 22)
+      if (Amplitude(pcm, f, hz) >= 0.1) return static_cast<long>(f);
+    return -1;
+  };
+  const long startA = onset(1000, 0);
+  ASSERT_GE(startA, 0) << "A was not heard";
+  const long markA = onset(3000, static_cast<size_t>(startA));
+  const long startB = onset(2000, static_cast<size_t>(startA));
+  ASSERT_GE(markA, 0) << "the mark of A was not heard";
+  ASSERT_GE(startB, 0) << "B was not heard";
+  std::printf("B heard %.1f ms after the mark of A\n", (startB - markA) / 44.1);
+  EXPECT_NEAR((startB - markA) / 44.1, 0.0, 3.0) << "the timed start is off after the underruns";
+
+  // Silences within A before its mark, in ms (runs of 2 ms windows below a
+  // quarter of A's level).
+  std::vector<std::pair<double, double>> silences;  // where (ms after A's start), how long
+  size_t run = 0;
+  for (size_t f = static_cast<size_t>(startA) + 441; f + 88 < static_cast<size_t>(markA); f += 88) {
+    double e = 0;
+    for (size_t i = 0; i < 88; ++i) e += std::pow(pcm[2 * (f + i)] / 32768.0, 2);
+    if (std::sqrt(e / 88) < 0.4 / std::sqrt(2.0) / 4) {
+      run += 88;
+    } else if (run > 0) {
+      silences.emplace_back((f - run - static_cast<size_t>(startA)) / 44.1, run / 44.1);
+      run = 0;
+    }
+  }
+  for (const auto& [at, ms] : silences) std::printf("silence of %.1f ms at %.1f ms\n", ms, at);
+  EXPECT_GE(silences.size(), 1u) << "the holds caused no underrun at all";
+  for (const auto& [at, ms] : silences) EXPECT_LE(ms, kHold + periodMs + 6.0) << "a silence longer than the hold and a period";
+  // The sound missed is dropped, not delayed: the mark sounds 6 s after
+  // the start of A, as the device's clock counts.
+  std::printf("mark of A heard %.1f ms after its start\n", (markA - startA) / 44.1);
+  EXPECT_NEAR((markA - startA) / 44.1, 6000.0, 40.0) << "the underruns delayed the sound that followed them";
+  EXPECT_GE(underruns, static_cast<int64_t>(silences.size())) << "an underrun heard was not counted";
+  ASSERT_EQ(lengths.size(), static_cast<size_t>(underruns));
+  for (int64_t us : lengths) {
+    EXPECT_GE(us, 0) << "an underrun of unknown length";
+    EXPECT_LE(us, (kHold + 20) * 1000) << "an underrun counted longer than the hold";
   }
 }
 

@@ -1,4 +1,4 @@
-#include "mixeditor/OtwieraczNagran.h"
+#include "audio/OtwieraczNagran.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,9 @@
 // commercial rule, history and RDS, errors while starting, the desk.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "audio/AudioErrors.h"
 #include "desk/Desk.h"
 #include "playlist/EngineFixture.h"
@@ -53,6 +56,28 @@ TEST(Engine, NextItemStartsWithinOneTickAndTheClockFollowsPlayerOne) {
   EXPECT_NEAR(f.S->CzasEmisji, Hms(10, 2, 55) + f.S->Kanal(2).Position(), 10);
   // The end of the list: the start of B ran past it and left automat.
   EXPECT_FALSE(f.S->TrybAutomat);
+}
+
+// The recording of the item due next is opened on a worker thread while
+// the item before it plays, and its start takes that reader.
+TEST(Engine, TheNextItemsRecordingIsOpenedAheadAndItsStartTakesIt) {
+  EngineFixture f;
+  f.Begin();
+  f.Add(kTypSND, Hms(10, 0, 0), 2000, 500, "A");
+  f.Add(kTypSND, Hms(10, 0, 2), 2000, 1000, "B");
+  f.S->PrzelaczAutomat();
+  f.S->Play();
+  ASSERT_TRUE(f.S->NaAntenie(1));
+  Wyjscia& w = f.S->Wyjscia_();
+  f.Run(50);
+  for (int i = 0; i < 2500 && w.OtwarteZawczasu() == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    f.Clock.RunPending();
+  }
+  ASSERT_EQ(w.OtwarteZawczasu(), 1u) << "B was not opened ahead";
+  ASSERT_TRUE(f.RunUntil(3000, [&] { return f.StartOf("B") != nullptr; }));
+  EXPECT_EQ(w.OtwarteZawczasu(), 0u) << "the start of B opened its file itself";
+  EXPECT_EQ(f.S->Kanal(2).LengthMs, 2000);
 }
 
 // A recording a fraction of a millisecond shorter than its item: its
@@ -716,8 +741,8 @@ TEST(Engine, OutputsOpenAtStartAndKartaZerujJestReopensThePlayersDevice) {
   }
 }
 
-// A device that cannot be opened at the start is told (log and notice) and
-// tried again at the next start.
+// Devices that cannot be opened at the start are told, in one box naming
+// every output and a log line each, and tried again at the next start.
 TEST(Engine, AnOutputThatCannotOpenAtTheStartIsToldAndTriedAgain) {
   struct Zawodny : VirtualBackend {
     using VirtualBackend::VirtualBackend;
@@ -733,10 +758,16 @@ TEST(Engine, AnOutputThatCannotOpenAtTheStartIsToldAndTriedAgain) {
   Silnik s(f.Prog, backend);
   s.UtworzWyjscia();
   s.WlaczTimery(true);
-  int told = 0;
-  for (const auto& m : f.Operator.Shown) told += m.find("Nie można otworzyć urządzenia dźwiękowego odtwarzacza") != std::string::npos;
-  EXPECT_EQ(told, 4);
-  EXPECT_NE(Cp1250ToUtf8(ReadBytes(f.Prog.Log.File())).find("Nie można otworzyć wyjścia PFL"), std::string::npos);
+  ASSERT_EQ(f.Operator.Shown.size(), 1u);
+  EXPECT_NE(f.Operator.Shown[0].find("Nie można otworzyć urządzeń dźwiękowych: odtwarzacz 1, odtwarzacz 2, "
+                                      "odtwarzacz 3, odtwarzacz 4, wyjście PFL"),
+            std::string::npos)
+      << f.Operator.Shown[0];
+  const std::string log = Cp1250ToUtf8(ReadBytes(f.Prog.Log.File()));
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_NE(log.find("Nie można otworzyć urządzenia dźwiękowego odtwarzacza " + std::to_string(n)), std::string::npos)
+        << n;
+  EXPECT_NE(log.find("Nie można otworzyć wyjścia PFL"), std::string::npos);
   backend.Awaria = false;
   f.Add(kTypSND, Hms(10, 0, 0), 2000, 500, "A");
   s.Play();

@@ -1,7 +1,8 @@
 #pragma once
-// Opens recordings for the mix editor's preview on a worker thread: opening
-// an MPEG file scans every frame (a second and more for an hour-long MP3),
-// which must not hold up the user-interface thread and the engine's ticks.
+// Opens recordings on a worker thread, for the mix editor's preview and
+// for the players' next items: opening an MPEG file scans every frame (a
+// second and more for an hour-long MP3), which must not hold up the
+// user-interface thread and the engine's ticks.
 // Each opened reader (or nothing, when the file cannot be opened) is handed
 // over on the user-interface thread through the clock's Post, in the order
 // asked. Dropping the object (or Anuluj) cancels what is pending and no
