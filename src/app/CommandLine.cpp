@@ -53,11 +53,13 @@ const std::vector<Subcommand> kSubcommands = {
      "Computes the waveform overview of a recording (.WAV, .MP2, .MP3) as the description dialog\n"
      "draws it, one byte a 10 ms, and writes it as an .OBW file.\n",
      {{"-o", "OUT.OBW", "the overview file to write"}}},
-    {"devices", "  pelorix devices                   list the numbered output and input sound devices\n",
+    {"devices",
+     "  pelorix devices                   list the numbered output and input sound devices\n"
+     "  pelorix devices --check           exit status 0 when the default sound output opens, else 1\n",
      DevicesCommand,
      "Lists the sound output devices by the numbers the keys Kanal1 to Kanal4 and KanalPFL take,\n"
-     "then the sound input devices.\n",
-     {}},
+     "then the sound input devices. With --check it only tells whether sound can be played here.\n",
+     {{"--check", "", "open the default output and tell the reason when it cannot be opened"}}},
     {"play",
      "  pelorix play FILE [--device N] [--from MS]\n"
      "                                    play one recording on output device N (0: default) from MS,\n"

@@ -9,7 +9,7 @@
 
 #include "core/ClockPort.h"
 #include "core/HeadlessOperator.h"
-#include "core/Paths.h"
+#include "core/NativePaths.h"
 #include "core/Program.h"
 #include "core/RealTimeLoop.h"
 

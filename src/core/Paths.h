@@ -57,12 +57,6 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 // "C:\" becomes "C:"; other paths lose one trailing backslash as well.
 std::string WithoutTrailingBackslash(std::string_view folder);
 
-// A message for the terminal (UTF-8) with every logical path in it ("X:\A\B.WAV"
-// on a mapped drive) named as a native one: the drive's folder and "/" for
-// each backslash, relative to folder when it lies below it. A path runs to the
-// end of the text or to a quote, bracket, tab or line end.
-std::string NativePathsInText(std::string_view text, const DriveMap& map, const fs::path& folder);
-
 // Existence checks of logical paths through the drive map.
 bool FolderExists(const DriveMap& map, std::string_view logical);
 bool FileExists(const DriveMap& map, std::string_view logical);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/CodePages.h"
+#include "core/NativePaths.h"
 #include "core/Paths.h"
 #include "support/TempDir.h"
 
