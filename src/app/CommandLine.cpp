@@ -151,8 +151,8 @@ const std::vector<Subcommand> kSubcommands = {
       {"--singles", "SET.SIN", "a singles set as set 1 of the cart"},
       {"--timelist", "T.LST", "a timelist, played in synchronous mode"},
       {"--press", "hh:mm:ss=KEY",
-       "press a console key (F1..F12, Ctrl+F1.., Space, Left, KP+, 0x3B00...) at that on-air\n"
-       "time; may be given more than once"}}},
+       "press a console key (F1..F12, Ctrl+F1.., Space, Left, KP+,\n"
+       "0x3B00...) at that on-air time; may be given more than once"}}},
     {"database",
      "  pelorix database build [--config PATH] [--out FILE]\n"
      "                                    scan the drives of \"BazaDyski\" and write the recording database\n"
@@ -283,6 +283,9 @@ bool AsksForHelp(const std::vector<std::string>& args) {
   return false;
 }
 
+// A playlist: without a display the program plays it (pelorix --headless LIST).
+bool EndsWithMix(const std::string& name) { return name.size() >= 4 && Lower(name.substr(name.size() - 4)) == ".mix"; }
+
 // A first argument that is no command: the configuration file. A missing
 // or foreign one leaves the defaults in force; the operator is told.
 int StartWithConfiguration(const std::vector<std::string>& args, std::ostream& err, const CommandFn& start,
@@ -297,7 +300,7 @@ int StartWithConfiguration(const std::vector<std::string>& args, std::ostream& e
     const fs::path path = fs::absolute(first, ec);
     if (!fs::exists(path, ec))
       err << "pelorix: the configuration file " << first << " does not exist; starting with the default settings\n";
-    else if (!IsOwnConfiguration(path, kNazwaProgramu))
+    else if (!IsOwnConfiguration(path, kNazwaProgramu) && !EndsWithMix(first))
       err << "pelorix: " << first
           << " is not a Pelorix configuration file ([Nazwa programu] Nazwa=PELORIX); starting with the default "
              "settings\n";
