@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessProgram.h"
+#include "core/CodePages.h"
 #include "core/SimulatedClock.h"
 #include "support/TempDir.h"
 
@@ -143,7 +144,7 @@ TEST(CommandLine, FailuresPrintNoResultAndNameLinuxPaths) {
   SimulatedClock clock(DataCzas{2024, 5, 6, 10, 0, 0, 0});
   std::ostringstream e;
   ProgramBezOkien headless(clock, e);
-  headless.Port.ShowError("Nie można utworzyć zbioru", "C:\\nonexistent\\x.wav");
+  headless.Port.ShowError(T("Nie można utworzyć zbioru"), "C:\\nonexistent\\x.wav");
   EXPECT_EQ(e.str(), "Błąd: Nie można utworzyć zbioru /nonexistent/x.wav\n");
 }
 
