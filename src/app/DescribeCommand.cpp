@@ -129,7 +129,9 @@ int DescribeCommand(const std::vector<std::string>& args, std::ostream& out, std
       err << "pelorix describe: cannot read " << file << ": " << Cp1250ToUtf8(TekstBleduZbioru(p.LastIoResult))
           << " (" << p.LastIoResult << ")\n";
       status = 1;
-    } else if (!settings.empty()) {
+      continue;  // nothing of a recording that cannot be read
+    }
+    if (!settings.empty()) {
       for (const auto& set : settings) {
         const bool stored = JestMpeg(s.Rodzaj) ? *set.Pole->Klucz != 0 : *set.Pole->Tag != 0;
         if (!stored)

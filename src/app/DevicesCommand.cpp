@@ -1,4 +1,5 @@
-// pelorix devices: the numbered output and input devices.
+// pelorix devices [--check]: the numbered output and input devices, or
+// whether the default output can be opened.
 #include <cmath>
 #include <iomanip>
 
@@ -34,7 +35,8 @@ void Reported(std::ostream& out, PortAudioBackend& backend) {
 }  // namespace
 
 int DevicesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (!args.empty()) {
+  const bool check = args.size() == 1 && args.front() == "--check";
+  if (!args.empty() && !check) {
     err << "pelorix devices: unknown argument \"" << args.front() << "\"\n";
     return 2;
   }
@@ -42,6 +44,16 @@ int DevicesCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (!backend.Available()) {
     err << "pelorix devices: the sound system cannot start: " << backend.InitError() << '\n';
     return 1;
+  }
+  if (check) {
+    // Whether sound can be played here at all: the default output opens.
+    try {
+      backend.OpenOutput(0, 44100);
+      return 0;
+    } catch (const std::exception& e) {
+      err << "pelorix devices: no sound output: " << e.what() << '\n';
+      return 1;
+    }
   }
   out << "Output devices (Kanal1..Kanal4, KanalPFL, pelorix play --device):\n";
   List(out, backend.OutputDevices(), true);

@@ -3,10 +3,13 @@
 // answers "Tak" and writes every message to the event log and standard
 // error, on a clock of the caller's (ProgramBezOkien) or on real time
 // (HeadlessProgram).
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include "core/ClockPort.h"
 #include "core/HeadlessOperator.h"
+#include "core/NativePaths.h"
 #include "core/Program.h"
 #include "core/RealTimeLoop.h"
 
@@ -17,7 +20,15 @@ struct ProgramBezOkien {
   Program Prog;
   // The operator keeps a reference to the program's log, which exists once
   // the program is constructed; it is not used before.
-  ProgramBezOkien(ClockPort& clock, std::ostream& err) : Port(Prog.Log, err), Prog(clock, Port) {}
+  // Messages on the terminal name the paths as Linux paths.
+  ProgramBezOkien(ClockPort& clock, std::ostream& err) : Port(Prog.Log, err), Prog(clock, Port) {
+    Port.NaTerminal = [this](const std::string& text) {
+      std::error_code ec;
+      return NativePathsInText(text, Prog.Dyski(), std::filesystem::current_path(ec));
+    };
+  }
+  ProgramBezOkien(const ProgramBezOkien&) = delete;
+  ProgramBezOkien& operator=(const ProgramBezOkien&) = delete;
 };
 
 struct HeadlessProgram {

@@ -234,6 +234,7 @@ int RunWindows(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "pelorix: " << noDisplay << ": running without windows, as pelorix --headless; stop it with Ctrl+C\n";
     std::vector<std::string> headless;
     for (const auto& a : args) {
+      if (&a == &args.front() && !ArgumentNamesConfiguration({a})) continue;  // no configuration path: ignored
       const bool config = headless.empty() && ArgumentNamesConfiguration({a}) &&
                           (a.size() < 4 || (a.substr(a.size() - 4) != ".MIX" && a.substr(a.size() - 4) != ".mix"));
       if (config) headless.push_back("--config");

@@ -10,7 +10,8 @@ void HeadlessOperator::Say(const std::string& kind, const std::string& line1, co
   std::string text = T(kind) + ": " + line1;
   if (!line2.empty()) text += " " + line2;
   log_.ZapiszLog(text);
-  err_ << Cp1250ToUtf8(text) << '\n';
+  const std::string utf8 = Cp1250ToUtf8(text);
+  err_ << (NaTerminal ? NaTerminal(utf8) : utf8) << '\n';
   err_.flush();
 }
 

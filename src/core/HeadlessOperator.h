@@ -2,7 +2,9 @@
 // The operator of the program without windows: every question is answered
 // "Tak", inputs and choices are cancelled, and every message goes to the
 // event log and to standard error.
+#include <functional>
 #include <ostream>
+#include <string>
 
 #include "core/OperatorPort.h"
 
@@ -13,6 +15,10 @@ class EventLog;
 class HeadlessOperator : public OperatorPort {
  public:
   HeadlessOperator(EventLog& log, std::ostream& err) : log_(log), err_(err) {}
+
+  // Turns a message (UTF-8) into its terminal form, e.g. with native paths;
+  // the event log keeps the program's own text.
+  std::function<std::string(const std::string&)> NaTerminal;
 
   void ShowError(const std::string& line1, const std::string& line2) override;
   void ShowInfo(const std::string& line1, const std::string& line2) override;

@@ -100,6 +100,9 @@ void StartProgram(Program& p, const fs::path& workingDirectory, const std::vecto
   }
   p.PlikKonfiguracjiNatywny = config;
   p.KonfiguracjaPrzyjeta = accepted;
+  std::error_code ec;
+  if (ArgumentNamesConfiguration(args) && !fs::exists(config, ec))
+    p.Log.ZapiszLog(T("Brak zbioru konfiguracyjnego: ") + p.PlikKonfiguracji);
   if (accepted) {
     p.Log.ZapiszLog(T("Zbior konfiguracyjny: ") + p.PlikKonfiguracji);
     p.Konfiguracja.Read(config, folders);

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 bool Have(const char* tool) { return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0; }
 
-// cmake --install puts the program, its desktop entry, icon and manual page
+// cmake --install puts the program, its desktop entry, icon, manual page and completion
 // in their standard places; the entry passes desktop-file-validate and
 // "man pelorix" finds the page with the sections a station needs.
 TEST(Install, PutsProgramDesktopEntryIconAndManualPage) {
@@ -48,6 +48,9 @@ TEST(Install, PutsProgramDesktopEntryIconAndManualPage) {
   EXPECT_NE(entry.find("\nCategories=AudioVideo;"), std::string::npos);
 
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/scalable/apps/pelorix.svg"));
+  // The bash completion where bash-completion loads it on demand: named after the command.
+  EXPECT_EQ(test::ReadBytes(prefix / "share/bash-completion/completions/pelorix"),
+            test::ReadBytes(PELORIX_SOURCE_DIR "/dist/pelorix.bash-completion"));
 
   ASSERT_TRUE(fs::is_regular_file(prefix / "share/man/man1/pelorix.1"));
   const fs::path page = prefix / "man.txt";

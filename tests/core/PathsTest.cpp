@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/CodePages.h"
+#include "core/NativePaths.h"
 #include "core/Paths.h"
 #include "support/TempDir.h"
 
@@ -90,6 +91,24 @@ TEST(Paths, NativeToLogicalTakesTheLongestMappedFolder) {
   DriveMap none;
   none.Clear('C');
   EXPECT_FALSE(none.ToLogical("/tmp").has_value());
+}
+
+TEST(Paths, MessagesNameNativePaths) {
+  DriveMap map;  // C: is "/"
+  map.Set('H', "/srv/siec/");
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"Nie można utworzyć zbioru C:\\nonexistent\\x.wav", "Nie można utworzyć zbioru /nonexistent/x.wav"},
+      {"Brak H:\\Muzyka\\Moja piosenka.mp3 (błąd 2)", "Brak /srv/siec/Muzyka/Moja piosenka.mp3 (błąd 2)"},
+      {"\"C:\\studio\\a.wav\" i \"C:\\studio\\b.wav\"", "\"a.wav\" i \"b.wav\""},  // below the folder
+      {"C:\\studio2\\a.wav", "/studio2/a.wav"},  // not below it: a longer name
+      {"Q:\\bez\\dysku.wav", "Q:\\bez\\dysku.wav"},  // no such drive: as it is
+      {"Błąd: czas 10:\\ nie", "Błąd: czas 10:\\ nie"},  // no drive letter
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NativePathsInText(c.text, map, "/studio"), c.shown) << c.text;
 }
 
 TEST(Paths, PartsOfLogicalPaths) {

@@ -76,6 +76,18 @@ TEST(StartUp, FirstArgumentOfFiveCharactersNamesTheConfiguration) {
   EXPECT_EQ(f.Prog.Konfiguracja.Emisja.Poziom0, -2);
 }
 
+TEST(StartUp, AMissingConfigurationFileNamedIsLogged) {
+  ProgramFixture f;
+  f.Start({"BRAK.INI"});
+  EXPECT_FALSE(f.Prog.KonfiguracjaPrzyjeta);
+  const std::string log = ReadBytes(f.Prog.Log.File());
+  EXPECT_NE(log.find("Brak zbioru konfiguracyjnego: " + f.Logical("BRAK.INI") + "\r\n"), std::string::npos) << log;
+  // PELORIX.INI missing where nothing was named is the ordinary first start: no line.
+  ProgramFixture plain;
+  plain.Start();
+  EXPECT_EQ(ReadBytes(plain.Prog.Log.File()).find("Brak zbioru"), std::string::npos);
+}
+
 TEST(StartUp, DriveRootLosesItsBackslash) {
   ProgramFixture f;
   f.StartWith("[System]\r\nDyskC=" + f.Dir.Path().string() + "\r\nDyskH=" + (f.Dir / "siec").string() + "\r\n");
