@@ -88,10 +88,15 @@ TEST(CommandLine, FirstArgumentIsACommandAConfigurationOrRefused) {
     std::string out, err;
     const int status = RunIn(dir.Path(), c.args, out, err);
     EXPECT_EQ(gStarts.size(), c.outcome == Starts ? 1u : 0u);
-    if (c.outcome == Starts && !gStarts.empty()) EXPECT_EQ(gStarts.front(), c.args);
+    if (c.outcome == Starts && !gStarts.empty()) {
+      EXPECT_EQ(gStarts.front(), c.args);
+    }
     EXPECT_EQ(status, c.outcome == Starts ? 0 : 2);
-    if (*c.err == 0) EXPECT_EQ(err, "");
-    else EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    if (*c.err == 0) {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    }
     EXPECT_EQ(out, "");
     EXPECT_EQ(Listing(dir.Path()), before);
   }

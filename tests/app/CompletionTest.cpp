@@ -113,7 +113,9 @@ TEST(Completion, OffersEveryCommandsOptions) {
   // and every command name, at the first word
   const auto first = Words(Complete(dir.Path(), {"pelorix ''"}).at(0));
   for (const auto& c : Subcommands())
-    if (c.Name[0] != '-') EXPECT_EQ(first.count(c.Name), 1u) << c.Name;
+    if (c.Name[0] != '-') {
+      EXPECT_EQ(first.count(c.Name), 1u) << c.Name;
+    }
 }
 
 }  // namespace

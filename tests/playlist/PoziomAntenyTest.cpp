@@ -87,13 +87,17 @@ TEST(PoziomAnteny, AnItemNotMeasuredYetPlaysAtItsOwnLevelAndTheLogSaysSoOnce) {
   AddTone(f, Hms(10, 0, 0), 3000, 500, 0.9, "A");
   f.S->Play();
   EXPECT_EQ(f.S->Kanal(1).Trim, 1.0f);
+  // Each start a tick after the one before: no two list items start on
+  // the main players within one tick.
   f.S->Stop(1);
   f.L().Biezaca = 1;
+  f.Run(100);
   f.S->Play();
   EXPECT_EQ(Count(EventLogOf(f.Dir.Path()), "nie jest jeszcze zmierzona"), 1);
   f.S->Antena().Normalizacja().CzekajNaKolejke();
   f.S->Stop(1);
   f.L().Biezaca = 1;
+  f.Run(100);
   f.S->Play();
   EXPECT_NEAR(f.S->Antena().OstatnieWzmocnienieDb, -23.0 - (20 * std::log10(0.9) - 0.7), 1.5);
   EXPECT_LT(f.S->Kanal(1).Trim, 0.2f);
