@@ -116,8 +116,9 @@ int RecordCommand(const std::vector<std::string>& args, std::ostream& out, std::
   NagranieDJ nagranie(p);
   if (!nagranie.Utworz(temp)) return 1;
   WejscieDzwieku wejscie(h.Clock, p.Operator, driver);
-  // The length asked, in bytes of 16-bit mono sound: the block that passes
-  // it is cut, so the file holds exactly that much.
+  // The length asked, in bytes of 16-bit mono sound: blocks are taken whole
+  // (a DJ file holds whole input blocks) until that much has come in, so
+  // the file is at most one block longer.
   const int64_t cel = seconds > 0 ? seconds * kWejscieCzestotliwosc * 2 : -1;
   bool zamykany = false;
   const auto zamknij = [&] {
@@ -127,13 +128,9 @@ int RecordCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (cel >= 0) {
       const int64_t reszta = cel - nagranie.Dane();
       if (reszta <= 0) return zamknij();
-      if (static_cast<int64_t>(block.size()) >= reszta) {
-        nagranie.Blok(std::vector<uint8_t>(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(reszta)));
-        return zamknij();
-      }
     }
     nagranie.Blok(block);
-    if (!nagranie.Nagrywa()) zamknij();
+    if (!nagranie.Nagrywa() || (cel >= 0 && nagranie.Dane() >= cel)) zamknij();
   };
   wejscie.PoZamknieciu = [&] { h.Clock.Quit(); };
   wejscie.Otworz();

@@ -47,6 +47,8 @@ TEST(SoundServer, RecordCommandWritesAMaximisedDjFile) {
   ASSERT_NO_FATAL_FAILURE(test::ExpectDjHeader(bytes));
   std::vector<int16_t> s((bytes.size() - 44) / 2);
   std::memcpy(s.data(), bytes.data() + 44, s.size() * 2);
+  // The length asked for, within one input buffer (16,384 bytes).
+  EXPECT_NEAR(static_cast<double>(s.size()), 5.0 * 44100, 8192.0);
   int peak = 0;
   for (int16_t x : s) peak = std::max(peak, std::abs(int{x}));
   EXPECT_EQ(peak, 32766);
