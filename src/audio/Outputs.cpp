@@ -50,7 +50,8 @@ constexpr size_t kGotoweNajwyzej = 4;
 void Wyjscia::OtworzZawczasu(const std::string& path) {
   if (!OtwieranieZawczasu || path.empty()) return;
   if (std::find(zadane_.begin(), zadane_.end(), path) != zadane_.end()) return;
-  const auto [rozmiar, zmiana] = StanPliku(path);
+  const std::pair<int64_t, int64_t> stan = StanPliku(path);
+  const int64_t rozmiar = stan.first, zmiana = stan.second;
   if (rozmiar < 0) return;
   for (const Gotowy& g : gotowe_)
     if (g.Sciezka == path && g.Rozmiar == rozmiar && g.Zmiana == zmiana) return;
