@@ -392,10 +392,17 @@ void Silnik::AutoStopOdtwarzacza(int n) {
   MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
   const double teraz = static_cast<double>(Teraz(p_.Zegar));
   if (m.AutoStopZadanie) {
-    if (p_.TrybAutoStop && !TrybAutomat && NaAntenie(n) && !m.AutoStopWygaszanie) ZacznijWygaszanie(n);
+    if (p_.TrybAutoStop && !TrybAutomat && NaAntenie(n) && !m.AutoStopWygaszanie) ZacznijWygaszanie(n, false);
     m.AutoStopZadanie = 0;
   }
   if (!m.AutoStopWygaszanie) return;
+  if (TrybAutomat && !wygaszanieWAutomacie_[static_cast<size_t>(n)]) {
+    // A fade AutoStop began outside automat (for a single or a timelist
+    // element) ends when automat comes back: the automatic level rules take
+    // the player again, and the fade is never left to go on later.
+    m.AutoStopWygaszanie = 0;
+    return;
+  }
   double& krok = autoStopKrok_[static_cast<size_t>(n)];
   const double za = krok - teraz;
   if (za >= kInterwalSilnika) return;
@@ -412,8 +419,9 @@ void Silnik::AutoStopOdtwarzacza(int n) {
   }
 }
 
-void Silnik::ZacznijWygaszanie(int n) {
+void Silnik::ZacznijWygaszanie(int n, bool wAutomacie) {
   const EmisjaMix& e = p_.Konfiguracja.Emisja;
+  wygaszanieWAutomacie_[static_cast<size_t>(n)] = wAutomacie;
   MIXMagnetType& m = l_.Odtwarzacz[static_cast<size_t>(n)];
   m.AutoStopWygaszanie = 1;
   m.AutoStopPoziom = Poziom(n);
@@ -817,7 +825,7 @@ bool Silnik::FOut(int n) {
   if (!m.AutoStopWygaszanie) {
     // The fade begins on the next block the mixer renders, not at the next tick.
     autoStopOd_[static_cast<size_t>(n)] = static_cast<double>(Teraz(p_.Zegar));
-    ZacznijWygaszanie(n);
+    ZacznijWygaszanie(n, true);
     AutoStopOdtwarzacza(n);
   }
   return true;
@@ -851,7 +859,7 @@ void Silnik::ZegarZaRecznymStartem(int n, const PozycjaType& w) {
   czasMiksu_ = ZawinCzas(int64_t{czasMiksu_} + delta);
   if (TrybAutomat && p_.TrybAutoStop && (n == 1 || n == 2)) {
     const int inny = n == 1 ? 2 : 1;
-    if (NaAntenie(inny) && Brzmi(inny) && !Odtwarzacz(inny).AutoStopWygaszanie) ZacznijWygaszanie(inny);
+    if (NaAntenie(inny) && Brzmi(inny) && !Odtwarzacz(inny).AutoStopWygaszanie) ZacznijWygaszanie(inny, true);
   }
 }
 

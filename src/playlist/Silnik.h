@@ -166,7 +166,9 @@ class Silnik {
   void KrokStolu();
   // The level, zaMs from now on its exact sample (at once when 0).
   void UstawPoziom(int n, int32_t poziom, double zaMs = 0.0);
-  void ZacznijWygaszanie(int n);
+  // Begins a player's AutoStop fade; wAutomacie: it runs to its end in
+  // automat too (FOut, the operator's start), else automat ends it.
+  void ZacznijWygaszanie(int n, bool wAutomacie);
   void ZegarZaRecznymStartem(int n, const PozycjaType& w);
   bool ZajetyPrzezStart() const;
   void PrzesunNastepna();
@@ -216,6 +218,7 @@ class Silnik {
   // clock port ms; the steps keep the tick interval from the first one.
   std::array<double, 3> autoStopOd_{};
   std::array<double, 3> autoStopKrok_{};
+  std::array<bool, 3> wygaszanieWAutomacie_{};
   // A start by the operator's hand (Play, the desk) is under way.
   bool reczny_ = false;
   // Clock port ms of the last start of a list item on player 1 or 2: no

@@ -243,11 +243,9 @@ TElemTListy Element(EngineFixture& f, const std::string& name, int32_t at, int m
 
 // Elements at whole seconds during a playing list: each sounds on the
 // sample where the on-air clock reads its time, and the playing music's
-// AutoStop fade takes its first step on that sample. The fade runs to its
-// end and automat, back after the element, goes on with the next song (the
-// on-air clock taking that song's planned time), so where each element
-// lies in the file is read from the timeline's row of its start, whose
-// on-air time must be the element's own.
+// AutoStop fade takes its first step on that sample. The list keeps its
+// plan (automat, back after each element, sets the music to its level
+// again), so its on-air time is 10:00:00 + the file's time throughout.
 TEST(RenderSingles, TimelistElementsSoundOnTheirSampleAndTheMusicFadesFromThere) {
   EngineFixture f;
   f.StartWith("");
@@ -264,14 +262,7 @@ TEST(RenderSingles, TimelistElementsSoundOnTheirSampleAndTheMusicFadesFromThere)
   const auto w = ReadLeft(f.Dir / "OUT.WAV");
   const std::string tl = ReadBytes(f.Dir / "TL.TXT");
   for (int i = 0; i < 3; ++i) {
-    const std::string ident = "\tstart\t2\t0\t0\tE" + std::to_string(i + 1) + "\t";
-    const size_t row = tl.find(ident);
-    ASSERT_NE(row, std::string::npos) << i << "\n" << tl;
-    const size_t line = tl.rfind('\n', row) + 1;
-    // wav_ms, wall, on_air
-    const double expected = std::stod(tl.substr(line, tl.find('\t', line) - line));
-    const size_t onAir = tl.find('\t', tl.find('\t', line) + 1) + 1;
-    EXPECT_EQ(OnAirMs(tl.substr(onAir, 12)), at[i]) << i << "\n" << tl;
+    const double expected = at[i] - Hms(10, 0, 0);
     const double onset = Onset(w, expected - 1000, expected + 1000);
     ASSERT_GE(onset, 0) << i << "\n" << tl;
     EXPECT_NEAR(onset, expected, 2.0) << i << "\n" << tl;

@@ -142,16 +142,12 @@ TEST_F(TimelistFixture, AnElementDueOnBusyPlayersStartsWhenTheFirstIsFree) {
   EXPECT_EQ(stops.back().ZegarMs, x.ZegarMs);
   EXPECT_EQ(T->El(1).Stan, kElementWyemitowany);
   EXPECT_NE(ReadBytes(Prog.Log.File()).find(Utf8ToCp1250("start spóźniony o 70")), std::string::npos);
-  // AutoStop fades A to its end; after the element automat is back and,
-  // finding the air free, goes on with C at once.
+  // AutoStop fades A; after the element automat is back, A goes on at its
+  // level to its end and the list goes on with C at its time.
   ASSERT_TRUE(RunUntil(6000, [&] { return StartOf("C") != nullptr; }));
   EXPECT_TRUE(S->TrybAutomat);
   EXPECT_FALSE(T->AutomatWstrzymany);
-  const auto stopsA = Of(ZdarzenieSilnika::Rodzaj::Stop, 1);
-  ASSERT_FALSE(stopsA.empty());
-  EXPECT_EQ(stopsA.back().Ide, "A");
-  EXPECT_GE(StartOf("C")->ZegarMs, stopsA.back().ZegarMs);
-  EXPECT_LE(StartOf("C")->ZegarMs, stopsA.back().ZegarMs + 100);
+  EXPECT_NEAR(StartOf("C")->CzasEmisji, Hms(10, 0, 20), 50);
 }
 
 // Automat suspended for the timelist comes back whenever the timelist can
