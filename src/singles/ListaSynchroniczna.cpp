@@ -293,20 +293,25 @@ void ListaSynchroniczna::KrokSynchro(Silnik& s) {
   Graj(true, czas, -1);
 }
 
-void ListaSynchroniczna::ProbujOczekujacy() {
-  const int nr = oczekuje_;
-  if (nr < 1 || nr > Liczba || El(nr).Stan != kElementCzeka || !Istnieje(nr)) {
-    oczekuje_ = 0;
-    return;
-  }
-  const TElemTListy& e = El(nr);
+// The working item an element plays as: its title and recording, from
+// the start, for its length in tenths of a second.
+static PozycjaType PozycjaElementu(const TElemTListy& e) {
   PozycjaType w;
   w.Ide = CutTo(e.Tytul, pojemnosc::Ide);
   w.Adr = e.Adres;
   w.Int = 0;
   w.NwP = 0;
   w.NwK = static_cast<int32_t>(std::min<uint32_t>(e.Trwanie, 864000) / 10 * 1000);
-  const Start r = Uruchom(nr, w, oczekujeCzas_, -1, true);
+  return w;
+}
+
+void ListaSynchroniczna::ProbujOczekujacy() {
+  const int nr = oczekuje_;
+  if (nr < 1 || nr > Liczba || El(nr).Stan != kElementCzeka || !Istnieje(nr)) {
+    oczekuje_ = 0;
+    return;
+  }
+  const Start r = Uruchom(nr, PozycjaElementu(El(nr)), oczekujeCzas_, -1, true);
   if (r == Start::BrakOdtwarzacza) return;
   oczekuje_ = 0;
   if (r == Start::Nieudany) Pomin(nr, "nie wystartowało");
@@ -339,13 +344,7 @@ void ListaSynchroniczna::Graj(bool pytaj, int32_t naCzas, double przekazanieMs) 
   if (odp != kKodTak) {
     e.Stan = kElementPominiety;
   } else {
-    PozycjaType w;
-    w.Ide = CutTo(e.Tytul, pojemnosc::Ide);
-    w.Adr = e.Adres;
-    w.Int = 0;
-    w.NwP = 0;
-    w.NwK = static_cast<int32_t>(std::min<uint32_t>(e.Trwanie, 864000) / 10 * 1000);
-    const Start r = Uruchom(nr, w, naCzas, przekazanieMs, false);
+    const Start r = Uruchom(nr, PozycjaElementu(e), naCzas, przekazanieMs, false);
     if (r != Start::Gra) {
       if (r == Start::BrakOdtwarzacza && naCzas >= 0 && oczekuje_ == 0) {
         // Both players busy: it starts as soon as one is free.
