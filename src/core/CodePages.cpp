@@ -182,19 +182,28 @@ std::string ToUtf8(std::string_view bytes, CodePage page) {
   return out;
 }
 
-// UTF-8 into the code page; a character it cannot hold becomes '?', or
-// with `sasiedzi` its plain neighbour.
-static std::string Zakoduj(std::string_view utf8, CodePage page, bool sasiedzi) {
-  const auto& reverse = Reverse(page).map;
+// UTF-8 into single bytes: ASCII as it is, every other character as
+// `znak(cp, out)` appends it.
+template <class Znak>
+static std::string Przekoduj(std::string_view utf8, Znak znak) {
   std::string out;
   out.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
     const char32_t cp = NextCodePoint(utf8, i);
-    if (cp < 0x80) {
+    if (cp < 0x80)
       out += static_cast<char>(cp);
-      continue;
-    }
+    else
+      znak(cp, out);
+  }
+  return out;
+}
+
+// UTF-8 into the code page; a character it cannot hold becomes '?', or
+// with `sasiedzi` its plain neighbour.
+static std::string Zakoduj(std::string_view utf8, CodePage page, bool sasiedzi) {
+  const auto& reverse = Reverse(page).map;
+  return Przekoduj(utf8, [&](char32_t cp, std::string& out) {
     const auto it = reverse.find(cp);
     if (it != reverse.end())
       out += it->second;
@@ -202,8 +211,7 @@ static std::string Zakoduj(std::string_view utf8, CodePage page, bool sasiedzi) 
       DopiszSasiada(cp, out);
     else
       out += '?';
-  }
-  return out;
+  });
 }
 
 std::string FromUtf8(std::string_view utf8, CodePage page) { return Zakoduj(utf8, page, false); }
@@ -214,19 +222,11 @@ std::string DescriptionFromUtf8(std::string_view utf8, CodePage filePage) {
   // character whose 1250 byte is one of those Mazovia bytes would come back
   // as a Polish letter, so it takes its plain neighbour instead.
   const auto& cp1250 = Reverse(CodePage::Cp1250).map;
-  std::string out;
-  out.reserve(utf8.size());
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const char32_t cp = NextCodePoint(utf8, i);
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-      continue;
-    }
+  return Przekoduj(utf8, [&](char32_t cp, std::string& out) {
     const auto it = cp1250.find(cp);
     if (it == cp1250.end()) {
       DopiszSasiada(cp, out);
-      continue;
+      return;
     }
     const auto b = static_cast<unsigned char>(it->second);
     const auto letter = std::find(std::begin(kCp1250Letters), std::end(kCp1250Letters), b);
@@ -236,8 +236,7 @@ std::string DescriptionFromUtf8(std::string_view utf8, CodePage filePage) {
       DopiszSasiada(cp, out);
     else
       out += it->second;
-  }
-  return out;
+  });
 }
 
 std::string DescriptionToUtf8(std::string_view bytes, CodePage filePage) {
