@@ -21,6 +21,7 @@
 #include "playlist/Silnik.h"
 #include "library/BazaOperacje.h"
 #include "playlist/Wczytywanie.h"
+#include "stream/StrumienStacji.h"
 
 namespace pelorix {
 namespace {
@@ -68,7 +69,9 @@ int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std
         << " is missing or not a Pelorix configuration file; the defaults are in force\n";
 
   PortAudioBackend backend;
-  if (!backend.Available()) {
+  // A streaming-only machine plays to the stream without a sound system.
+  const bool strumien = !p.Konfiguracja.System.StrumienSerwer.empty();
+  if (!backend.Available() && !strumien) {
     err << "pelorix --headless: the sound system cannot start: " << backend.InitError() << '\n';
     return 1;
   }
@@ -78,7 +81,9 @@ int HeadlessCommand(const std::vector<std::string>& args, std::ostream& out, std
     portStolu = std::make_unique<PpdevPort>(p.Konfiguracja.System.PortStolu);
     stol = std::make_unique<Stol>(portStolu.get());
   }
-  Silnik s(p, backend, stol.get());
+  StrumienStacji strumienStacji(p, backend);
+  Silnik s(p, strumienStacji.Urzadzenia(), stol.get());
+  strumienStacji.Podlacz(s);
   PrzygotujProgram(p, s);
   s.Obserwator = [&](const ZdarzenieSilnika& z) {
     if (z.Co == ZdarzenieSilnika::Rodzaj::Start || z.Co == ZdarzenieSilnika::Rodzaj::Stop)

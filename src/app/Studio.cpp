@@ -32,6 +32,7 @@
 #include "singles/PanelSingli.h"
 #include "singles/TDMagnetofon.h"
 #include "singles/TPaneleSingli.h"
+#include "stream/StrumienStacji.h"
 #include "ui/QtClock.h"
 #include "ui/QtOperator.h"
 #include "ui/TDlgNastawy.h"
@@ -49,7 +50,9 @@ Studio::Studio(ClockPort& clock, OperatorPort& port, AudioBackend& backend, cons
     if (deskPort) deskPort_ = deskPort(p.Konfiguracja.System.PortStolu);
     stol_ = std::make_unique<Stol>(deskPort_.get());
   }
-  engine_ = std::make_unique<Silnik>(p, backend, stol_.get());
+  strumien_ = std::make_unique<StrumienStacji>(p, backend);
+  engine_ = std::make_unique<Silnik>(p, strumien_->Urzadzenia(), stol_.get());
+  strumien_->Podlacz(*engine_);
   engine_->Autouruchomienie = p.Konfiguracja.System.Autouruchomienie;
   PrzygotujProgram(p, *engine_);
   // The windows, in the program's order (the main window first).

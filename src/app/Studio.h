@@ -21,6 +21,7 @@ class ParallelPort;
 class QtOperator;
 class Silnik;
 class Stol;
+class StrumienStacji;
 class TDMagnetofon;
 class TDlgOpisNagr;
 class TBaza;
@@ -75,6 +76,8 @@ class Studio {
   Program program_;
   std::unique_ptr<ParallelPort> deskPort_;
   std::unique_ptr<Stol> stol_;
+  // Before the engine: the engine plays on the stream's devices.
+  std::unique_ptr<StrumienStacji> strumien_;
   std::unique_ptr<Silnik> engine_;
   std::unique_ptr<TPelo> pelo_;
   std::unique_ptr<TKatalog> katalog_;

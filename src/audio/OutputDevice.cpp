@@ -343,11 +343,23 @@ void OutputDevice::HoldIfAsked() {
 
 void OutputDevice::Mix(float* out, unsigned long frames) {
   std::fill(out, out + frames * channels_, 0.0f);
+  const int64_t first = framesMixed_.load(std::memory_order_relaxed);
+  mixing_.fetch_add(1, std::memory_order_seq_cst);
   MixAdd(out, frames);
+  if (OdbiorMiksu* o = odbior_.load(std::memory_order_seq_cst))
+    o->Odbierz(odbiorZrodlo_.load(std::memory_order_relaxed), out, frames, channels_, sampleRate_, first);
+  mixing_.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void OutputDevice::UstawOdbior(OdbiorMiksu* receiver, int source) {
+  odbior_.store(nullptr, std::memory_order_seq_cst);
+  WaitForMixPass();
+  odbiorZrodlo_.store(source, std::memory_order_relaxed);
+  odbior_.store(receiver, std::memory_order_seq_cst);
 }
 
 void OutputDevice::MixAdd(float* out, unsigned long frames) {
-  mixing_.store(1, std::memory_order_seq_cst);
+  mixing_.fetch_add(1, std::memory_order_seq_cst);
   unsigned long done = 0;
   while (done < frames) {
     const int n = static_cast<int>(std::min<unsigned long>(frames - done, kMixChunkFrames));
@@ -360,17 +372,17 @@ void OutputDevice::MixAdd(float* out, unsigned long frames) {
     done += static_cast<unsigned long>(n);
     framesMixed_.store(first + n, std::memory_order_release);
   }
-  mixing_.store(0, std::memory_order_seq_cst);
+  mixing_.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 bool OutputDevice::AnyPlaying() {
-  mixing_.store(1, std::memory_order_seq_cst);
+  mixing_.fetch_add(1, std::memory_order_seq_cst);
   bool playing = false;
   for (auto& s : slots_) {
     SoundBuffer* b = s.load(std::memory_order_seq_cst);
     if (b && b->Playing()) playing = true;
   }
-  mixing_.store(0, std::memory_order_seq_cst);
+  mixing_.fetch_sub(1, std::memory_order_seq_cst);
   return playing;
 }
 

@@ -19,6 +19,16 @@ namespace pelorix {
 
 class OutputDevice;
 
+// Takes what a device mixes, on the device's mixing thread (a stream of the
+// air, say): it must neither block nor allocate. source is the number the
+// device was tapped with; firstFrame the device frame of frames[0].
+class OdbiorMiksu {
+ public:
+  virtual ~OdbiorMiksu() = default;
+  virtual void Odbierz(int source, const float* frames, unsigned long count, int channels, int rate,
+                       int64_t firstFrame) = 0;
+};
+
 // One channel's looping buffer on a device: BufferBytes of PCM in the
 // file's format, a play cursor that wraps, a volume in hundredths of a dB
 // (0 full, -10000 silent) and a pan (-10000 left only .. 10000 right only).
@@ -150,6 +160,10 @@ class OutputDevice {
   // Tests and the load benchmark: the mixing thread sleeps that long before
   // its next pass, as a thread held up by a busy machine would.
   void HoldMixing(int ms) { hold_.store(ms, std::memory_order_release); }
+  // User-interface thread: every mixed block also goes to receiver (as
+  // source), or to none. Returns once the receiver given before is no
+  // longer called.
+  void UstawOdbior(OdbiorMiksu* receiver, int source);
 
  protected:
   // Mixing thread: an underrun of that many microseconds (-1 unknown).
@@ -181,6 +195,8 @@ class OutputDevice {
   std::atomic<int> mixing_{0};
   std::atomic<int64_t> framesMixed_{0};
   std::atomic<int> hold_{0};
+  std::atomic<OdbiorMiksu*> odbior_{nullptr};
+  std::atomic<int> odbiorZrodlo_{0};
   std::atomic<int64_t> underruns_{0};
   // Lengths of underruns for the user-interface thread: one writer (the
   // mixing thread), one reader; beyond its capacity lengths are only counted.

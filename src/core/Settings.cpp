@@ -89,6 +89,11 @@ std::error_code Ustawienia::Rewrite(const fs::path& file, const FolderContext& f
   SafeRewrite rewrite(file);
   if (!rewrite.Created()) return rewrite.CreateError();
   const fs::path& out = rewrite.TempPath();
+  // A file that holds the stream's password is for its owner's eyes only.
+  if (!System.StrumienHaslo.empty()) {
+    std::error_code ec;
+    fs::permissions(out, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove, ec);
+  }
 
   const std::string rule(79, '#');
   const std::string open = "###                                                ############################";

@@ -36,6 +36,13 @@ void UstawieniaSystemu::Visit(KeyVisitor& v) {
   v.Int("CiszaSekund", "Po ilu sekundach ciszy na antenie automat przechodzi do następnej pozycji (0 - nigdy)",
         CiszaSekund, 0, 3600, 0);
   v.Int("CiszaPoziomdB", "Poziom ciszy na antenie w dBFS (-90 do -10)", CiszaPoziomdB, -90, -10, -50);
+  v.Text("StrumienSerwer", "Serwer Icecast, do którego nadawana jest antena (puste - bez strumienia)", StrumienSerwer);
+  v.Int("StrumienPort", "Port serwera Icecast", StrumienPort, 1, 65535, 8000);
+  v.Text("StrumienPunkt", "Punkt montowania strumienia na serwerze (np. /pelorix.mp3)", StrumienPunkt);
+  v.Text("StrumienUzytkownik", "Użytkownik źródła na serwerze Icecast", StrumienUzytkownik);
+  v.Secret("StrumienHaslo", "Hasło źródła na serwerze Icecast", StrumienHaslo);
+  v.Text("StrumienFormat", "Format strumienia (mp3)", StrumienFormat);
+  v.Int("StrumienKbps", "Przepływność strumienia w kbit/s (32 do 320)", StrumienKbps, 32, 320, 128);
 }
 
 }  // namespace pelorix

@@ -22,6 +22,15 @@ struct UstawieniaSystemu {
   // seconds in automat ends the silent item (0: off).
   int CiszaSekund = 0;
   int CiszaPoziomdB = -50;
+  // The air streamed to an Icecast 2 server (empty server: no stream). The
+  // texts are in the file's code page.
+  std::string StrumienSerwer;
+  int StrumienPort = 8000;
+  std::string StrumienPunkt = "/pelorix.mp3";
+  std::string StrumienUzytkownik = "source";
+  std::string StrumienHaslo;
+  std::string StrumienFormat = "mp3";
+  int StrumienKbps = 128;
   // A drive letter mapped by the start for this run only (the program
   // folder lay outside every mapped drive); never written. 0: none.
   char DyskTymczasowy = 0;

@@ -155,10 +155,12 @@ int Silnik::NajwiekszaPozycjaListy() const {
 bool Silnik::PlikIstnieje(const std::string& adr) const { return !adr.empty() && FileExists(p_.Dyski(), adr); }
 
 void Silnik::Zglos(ZdarzenieSilnika z) {
-  if (!Obserwator) return;
+  if (!Obserwator && Sluchacze.empty()) return;
   z.ZegarMs = p_.Zegar.CzasDnia() + static_cast<int64_t>(std::llround(z.OpoznienieMs));
   if (z.CzasEmisji < 0) z.CzasEmisji = CzasEmisji;
-  Obserwator(z);
+  if (Obserwator) Obserwator(z);
+  for (const auto& s : Sluchacze)
+    if (s) s(z);
 }
 
 void Silnik::ZglosBlad(int odtwarzacz, const std::string& tekst, const std::string& szczegol) {
@@ -712,6 +714,8 @@ void Silnik::ZaladujIGraj(int n, int rodzaj) {
   if (rodzaj == kStartRoboczej && z.Planowany < 0)
     z.CzasEmisji = ZawinCzas(static_cast<int64_t>(std::floor(czasTeraz + opoznienie)));
   z.OpoznienieMs = opoznienie;
+  z.Wykonawca = w.Wyk;
+  z.Tytul = w.Utwor.empty() ? w.Tyt : w.Utwor;
   Zglos(z);
 
   if ((rodzaj == kStartBiezacej || rodzaj == kStartNastepnej) && !ZnacznikStartuStolu) PrzesunNastepna();

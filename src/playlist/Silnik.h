@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,7 @@ struct ZdarzenieSilnika {
   int Procent = 0;           // percent played (Stop)
   double OpoznienieMs = 0;   // a start on its exact sample sounds this long after the event
   std::string Tekst;         // the error text (Blad)
+  std::string Wykonawca, Tytul;  // the item's performer and title (Start; code page 1250)
 };
 
 class Silnik {
@@ -146,6 +148,8 @@ class Silnik {
 
   // Told of every start, stop, level change and error.
   std::function<void(const ZdarzenieSilnika&)> Obserwator;
+  // Further observers of the same events (the stream's titles).
+  std::vector<std::function<void(const ZdarzenieSilnika&)>> Sluchacze;
   // Told of every recording that played long enough to count as emitted
   // (the address; the recording database counts it).
   std::function<void(const std::string& adres)> PoEmisji;

@@ -408,6 +408,25 @@ void System_(std::vector<PoleNastaw>& v) {
   v.push_back(Liczba("CiszaPoziomdBSpinEdit", t, cisza, "Poziom ciszy (dBFS)", -90, -10,
                      [](StanNastaw& s) -> int& { return s.U.System.CiszaPoziomdB; }));
   v.back().ObokPoprzedniego = true;
+  const std::string strumien = "Strumień Icecast (działa od następnego uruchomienia)";
+  v.push_back(Tekstowe("StrumienSerwerEdit", t, strumien, "Serwer (puste - bez strumienia)", RodzajPola::Tekst, 0,
+                       [](StanNastaw& s) -> std::string& { return s.U.System.StrumienSerwer; }));
+  v.push_back(Liczba("StrumienPortSpinEdit", t, strumien, "Port", 1, 65535,
+                     [](StanNastaw& s) -> int& { return s.U.System.StrumienPort; }));
+  v.back().ObokPoprzedniego = true;
+  v.push_back(Tekstowe("StrumienPunktEdit", t, strumien, "Punkt montowania", RodzajPola::Tekst, 0,
+                       [](StanNastaw& s) -> std::string& { return s.U.System.StrumienPunkt; }));
+  v.push_back(Tekstowe("StrumienFormatEdit", t, strumien, "Format", RodzajPola::Tekst, 8,
+                       [](StanNastaw& s) -> std::string& { return s.U.System.StrumienFormat; }));
+  v.back().ObokPoprzedniego = true;
+  v.push_back(Liczba("StrumienKbpsSpinEdit", t, strumien, "kbit/s", 32, 320,
+                     [](StanNastaw& s) -> int& { return s.U.System.StrumienKbps; }));
+  v.back().ObokPoprzedniego = true;
+  v.push_back(Tekstowe("StrumienUzytkownikEdit", t, strumien, "Użytkownik", RodzajPola::Tekst, 0,
+                       [](StanNastaw& s) -> std::string& { return s.U.System.StrumienUzytkownik; }));
+  v.push_back(Tekstowe("StrumienHasloEdit", t, strumien, "Hasło", RodzajPola::Haslo, 0,
+                       [](StanNastaw& s) -> std::string& { return s.U.System.StrumienHaslo; }));
+  v.back().ObokPoprzedniego = true;
 }
 
 std::vector<PoleNastaw> Zbuduj() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 #include "core/CodePages.h"
@@ -251,6 +253,40 @@ TEST(Settings, RewriteReadsBackIdentically) {
   EXPECT_NE(after.find("BazaSort=1\n"), std::string::npos);
   after.replace(after.find("BazaSort=1\n"), 11, "BazaSort=4\n");
   EXPECT_EQ(after, before);
+}
+
+// The stream's keys read back; the password is printed masked, and a file
+// that holds it is rewritten readable by its owner only.
+TEST(Settings, StreamKeysAndTheirPassword) {
+  ProgramFixture f;
+  f.Start();
+  test::WriteBytes(f.Dir / "PELORIX.INI",
+                   "[Nazwa programu]\r\nNazwa=Pelorix\r\n[System]\r\nStrumienSerwer=radio.example\r\n"
+                   "StrumienPort=8010\r\nStrumienPunkt=/na-zywo.mp3\r\nStrumienHaslo=s3kret\r\nStrumienKbps=999\r\n");
+  ::chmod((f.Dir / "PELORIX.INI").c_str(), 0644);
+  f.Start();
+  const UstawieniaSystemu& u = f.Prog.Konfiguracja.System;
+  EXPECT_EQ(u.StrumienSerwer, "radio.example");
+  EXPECT_EQ(u.StrumienPort, 8010);
+  EXPECT_EQ(u.StrumienPunkt, "/na-zywo.mp3");
+  EXPECT_EQ(u.StrumienUzytkownik, "source");
+  EXPECT_EQ(u.StrumienHaslo, "s3kret");
+  EXPECT_EQ(u.StrumienKbps, 128);  // out of range: the default
+  const std::string printed = f.Prog.Konfiguracja.Print(f.Prog.Foldery());
+  EXPECT_NE(printed.find("StrumienHaslo=********\n"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("s3kret"), std::string::npos);
+
+  ASSERT_FALSE(f.Prog.Konfiguracja.Rewrite(f.Dir / "PELORIX.INI", f.Prog.Foldery()));
+  struct stat st {};
+  ASSERT_EQ(::stat((f.Dir / "PELORIX.INI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_NE(test::ReadBytes(f.Dir / "PELORIX.INI").find("StrumienHaslo=s3kret\r\n"), std::string::npos);
+  // Without a password the file keeps its permissions.
+  f.Prog.Konfiguracja.System.StrumienHaslo.clear();
+  ::chmod((f.Dir / "PELORIX.INI").c_str(), 0644);
+  ASSERT_FALSE(f.Prog.Konfiguracja.Rewrite(f.Dir / "PELORIX.INI", f.Prog.Foldery()));
+  ASSERT_EQ(::stat((f.Dir / "PELORIX.INI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 TEST(Settings, RewrittenFileLayout) {
