@@ -259,7 +259,9 @@ TEST(Overview, EachFolderIsListedOnceWhileItIsUnchanged) {
       }
       const auto found = foldery.Znajdz(folder, k.Szukane);
       EXPECT_EQ(found ? found->filename().string() : "", k.Znaleziony) << k.Folder << ' ' << k.Szukane;
-      if (found) EXPECT_EQ(found->parent_path(), folder);
+      if (found) {
+        EXPECT_EQ(found->parent_path(), folder);
+      }
     }
     EXPECT_EQ(listowania, sesja.Listowania);
     // The exact name needs no listing at all.
