@@ -7,7 +7,6 @@
 #include "core/Paths.h"
 #include "core/Program.h"
 #include "core/Text.h"
-#include "recordings/Przeglad.h"
 
 namespace pelorix {
 namespace {
@@ -34,16 +33,6 @@ int32_t CzasAnimacji(const std::string& tyt) {
   const auto s = ParseInt(TrimSpaces(std::string_view(t).substr(3, 2)));
   if (!m || !s || t[2] != ':') return 0;
   return (*m * 60 + *s) * 1000;
-}
-
-// The overview file beside the recording (".OBW"), when there is one.
-std::vector<uint8_t> CzytajObwNagrania(const Program& p, const std::string& adr) {
-  const auto native = p.Dyski().Resolve(adr);
-  if (!native) return {};
-  const auto obw = PlikObw(*native);
-  if (!obw) return {};
-  auto bytes = CzytajObw(*obw);
-  return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
 }
 
 }  // namespace
@@ -143,7 +132,6 @@ void EdycjaMiksow::Wypelnij(int n, int indeks) {
   t.Wzm = it.Wzm;
   t.Kac = it.Kac;
   t.BrakPliku = !t.Zastepczy && (it.Adr.empty() || !FileExists(p_.Dyski(), it.Adr));
-  if (!t.Zastepczy && !t.BrakPliku) t.Szczyty = CzytajObwNagrania(p_, it.Adr);
 }
 
 bool EdycjaMiksow::Ustaw() {

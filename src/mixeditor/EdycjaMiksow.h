@@ -42,7 +42,6 @@ struct SciezkaMiksu {
   int64_t NowyPoczatek = 0, KoniecFIn = 0, PoczatekFOu = 0, NowyKoniec = 0;
   int64_t KoniecKFI = 0, PoczatekKFO = 0;
   int32_t Wzm = 0, Kac = 0;
-  std::vector<uint8_t> Szczyty;  // one peak byte per 10 ms
   bool DoKopii = false;    // a new DJ link: copied to the network folder on applying
   bool NagranaTu = false;  // recorded in this editor: erased when the slot is cleared
 

@@ -171,21 +171,20 @@ TEdycjaMiksow::~TEdycjaMiksow() {
 }
 
 const std::vector<uint8_t>* TEdycjaMiksow::Szczyty(const SciezkaMiksu& t) const {
-  if (!t.Szczyty.empty()) return &t.Szczyty;
-  const auto it = obliczone_.find(t.Adr);
-  return it != obliczone_.end() && it->second && !it->second->empty() ? it->second.get() : nullptr;
+  const auto it = szczyty_.find(t.Adr);
+  return it != szczyty_.end() && it->second && !it->second->empty() ? it->second.get() : nullptr;
 }
 
 void TEdycjaMiksow::ZadajPrzeglady() {
   for (int n = 1; n <= EdycjaMiksow::kSciezki; ++n) {
     const SciezkaMiksu& t = edytor_.Model.S[n];
-    if (!t.Jest || t.Zastepczy || t.Adr.empty() || !t.Szczyty.empty() || obliczone_.count(t.Adr)) continue;
+    if (!t.Jest || t.Zastepczy || t.Adr.empty() || szczyty_.count(t.Adr)) continue;
     const auto native = p_.Dyski().Resolve(t.Adr);
     if (!native) continue;
-    obliczone_[t.Adr] = nullptr;  // asked once
+    szczyty_[t.Adr] = nullptr;  // asked once
     const std::string adr = t.Adr;
     przeglady_->Zadaj(*native, [this, adr](std::shared_ptr<const std::vector<uint8_t>> bajty) {
-      obliczone_[adr] = std::move(bajty);
+      szczyty_[adr] = std::move(bajty);
       Rysuj();
     });
   }

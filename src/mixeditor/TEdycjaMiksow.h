@@ -78,7 +78,9 @@ class TEdycjaMiksow : public QDialog {
   std::vector<int64_t> PodpisSciezek() const;
   void RysujSciezke(QPainter& g, int n);
   void Etykiety();
-  // Overviews computed from the audio for the tracks without an .OBW file.
+  // Asks the overview worker for the overviews of the tracks not asked yet
+  // (an .OBW file beside the recording, else computed from the audio); each
+  // is drawn when it arrives.
   void ZadajPrzeglady();
   const std::vector<uint8_t>* Szczyty(const SciezkaMiksu& t) const;
   enum class Uchwyt {
@@ -89,7 +91,9 @@ class TEdycjaMiksow : public QDialog {
   Program& p_;
   EdytorMiksow edytor_;
   std::unique_ptr<PrzegladyNagran> przeglady_;
-  std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> obliczone_;
+  // The tracks' overviews by address (one peak byte per 10 ms); nothing
+  // while asked or when there is none.
+  std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> szczyty_;
   QWidget* wykres_;
   QImage obraz_;
   QImage tlo_;  // the tracks without the moving lines

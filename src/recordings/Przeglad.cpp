@@ -17,48 +17,54 @@ namespace pelorix {
 
 namespace fs = std::filesystem;
 
-namespace {
+std::vector<fs::path> ObwyFolderow::ListaFolderu(const fs::path& folder) {
+  std::vector<fs::path> entries;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+  return entries;
+}
 
-// The .OBW files of one folder by their upper-case names, listed once and
-// again only when the folder's time of change moves (a file added, removed
-// or renamed), so that opening many recordings of a folder lists it once.
-struct ObwFolderu {
-  fs::file_time_type Zmiana;
-  std::unordered_map<std::string, fs::path> Pliki;
-};
-
-std::optional<fs::path> ObwWFolderze(const fs::path& folder, const std::string& upperName) {
-  static std::mutex mutex;
-  static std::unordered_map<std::string, ObwFolderu> foldery;
+std::optional<fs::path> ObwyFolderow::Znajdz(const fs::path& folder, const std::string& upperName) {
+  // The time is taken before the listing: a change made while listing moves
+  // it past the one kept, and the next lookup lists again.
   std::error_code ec;
   const fs::file_time_type zmiana = fs::last_write_time(folder, ec);
   if (ec) return std::nullopt;
-  std::lock_guard lock(mutex);
-  auto it = foldery.find(folder.string());
-  if (it == foldery.end() || it->second.Zmiana != zmiana) {
-    if (foldery.size() >= 256) foldery.clear();
-    ObwFolderu lista{zmiana, {}};
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-      std::string name = UpperAscii(e.path().filename().string());
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".OBW") == 0)
-        lista.Pliki.emplace(std::move(name), e.path());
+  std::lock_guard lock(mutex_);
+  auto it = foldery_.find(folder.string());
+  if (it == foldery_.end() || it->second.Zmiana != zmiana) {
+    if (foldery_.size() >= 256) foldery_.clear();
+    Folder lista{zmiana, {}};
+    for (const fs::path& e : lister_(folder)) {
+      std::string name = UpperAscii(e.filename().string());
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".OBW") == 0) lista.Pliki.emplace(std::move(name), e);
     }
-    it = foldery.insert_or_assign(folder.string(), std::move(lista)).first;
+    it = foldery_.insert_or_assign(folder.string(), std::move(lista)).first;
   }
   const auto found = it->second.Pliki.find(upperName);
   if (found == it->second.Pliki.end()) return std::nullopt;
   return found->second;
 }
 
-}  // namespace
+ObwyFolderow::Lister ObwyFolderow::UstawLister(Lister lister) {
+  std::lock_guard lock(mutex_);
+  foldery_.clear();
+  std::swap(lister_, lister);
+  return lister;
+}
 
-std::optional<fs::path> PlikObw(const fs::path& recording) {
+ObwyFolderow& ObwyFolderow::Wspolne() {
+  static ObwyFolderow foldery;
+  return foldery;
+}
+
+std::optional<fs::path> PlikObw(const fs::path& recording, ObwyFolderow& foldery) {
   fs::path exact = recording;
   exact.replace_extension(".OBW");
   std::error_code ec;
   if (fs::is_regular_file(exact, ec)) return exact;
   // Station folders copied from Windows hold names in any letter case.
-  const auto found = ObwWFolderze(recording.parent_path(), UpperAscii(recording.stem().string()) + ".OBW");
+  const auto found = foldery.Znajdz(recording.parent_path(), UpperAscii(recording.stem().string()) + ".OBW");
   if (found && fs::is_regular_file(*found, ec)) return found;
   return std::nullopt;
 }
@@ -194,53 +200,93 @@ PrzegladyNagran::~PrzegladyNagran() {
   {
     std::lock_guard lock(mutex_);
     koniec_ = true;
-    kolejka_.clear();
+    doSzukania_.clear();
+    doLiczenia_.clear();
   }
   przerwij_ = true;
-  cv_.notify_all();
-  if (watek_.joinable()) watek_.join();
+  cvSzukania_.notify_all();
+  cvLiczenia_.notify_all();
+  if (szukajacy_.joinable()) szukajacy_.join();
+  if (liczacy_.joinable()) liczacy_.join();
 }
 
-bool PrzegladyNagran::Zadaj(const fs::path& recording, Odbiorca odbiorca) {
-  if (const auto obw = PlikObw(recording)) {
-    if (auto bytes = CzytajObw(*obw)) {
-      odbiorca(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)));
-      return true;
-    }
-  }
-  if (auto known = pamiec_.Znajdz(recording)) {
-    odbiorca(std::move(known));
-    return true;
-  }
+void PrzegladyNagran::Zadaj(const fs::path& recording, Odbiorca odbiorca) {
   {
     std::lock_guard lock(mutex_);
-    kolejka_.push_back({recording, std::move(odbiorca), pokolenie_});
+    doSzukania_.push_back({recording, std::move(odbiorca), pokolenie_});
     ++wToku_;
   }
-  if (!watek_.joinable()) watek_ = std::thread([this] { Pracuj(); });
-  cv_.notify_one();
-  return false;
+  if (!szukajacy_.joinable()) {
+    szukajacy_ = std::thread([this] { Szukaj(); });
+    liczacy_ = std::thread([this] { Licz(); });
+  }
+  cvSzukania_.notify_one();
 }
 
 void PrzegladyNagran::Anuluj() {
   std::lock_guard lock(mutex_);
   ++pokolenie_;
-  wToku_ -= static_cast<int>(kolejka_.size());
-  kolejka_.clear();
+  wToku_ -= static_cast<int>(doSzukania_.size() + doLiczenia_.size());
+  doSzukania_.clear();
+  doLiczenia_.clear();
   przerwij_ = true;
 }
 
 bool PrzegladyNagran::Oczekuje() const { return wToku_.load() > 0; }
 
-void PrzegladyNagran::Pracuj() {
+void PrzegladyNagran::Oddaj(Zadanie z, std::shared_ptr<const std::vector<uint8_t>> bajty) {
+  auto alive = zywy_;
+  clock_.Post([this, alive, z = std::move(z), bajty = std::move(bajty)] {
+    if (!*alive || z.Pokolenie != pokolenie_) return;
+    z.Komu(bajty);
+  });
+}
+
+void PrzegladyNagran::Szukaj() {
   for (;;) {
     Zadanie z;
     {
       std::unique_lock lock(mutex_);
-      cv_.wait(lock, [this] { return koniec_ || !kolejka_.empty(); });
+      cvSzukania_.wait(lock, [this] { return koniec_ || !doSzukania_.empty(); });
       if (koniec_) return;
-      z = std::move(kolejka_.front());
-      kolejka_.pop_front();
+      z = std::move(doSzukania_.front());
+      doSzukania_.pop_front();
+    }
+    std::shared_ptr<const std::vector<uint8_t>> found;
+    try {
+      if (const auto obw = PlikObw(z.Sciezka))
+        if (auto bytes = CzytajObw(*obw)) found = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+      if (!found) found = pamiec_.Znajdz(z.Sciezka);
+    } catch (const std::exception&) {
+      // A folder that cannot be read has no .OBW: the audio decides.
+    }
+    if (found) {
+      Oddaj(std::move(z), std::move(found));
+      // Counted down after the answer is posted, so a caller that waits for
+      // Oczekuje to turn false finds the answer there.
+      --wToku_;
+      continue;
+    }
+    std::lock_guard lock(mutex_);
+    if (koniec_) return;
+    if (z.Pokolenie != pokolenie_) {
+      --wToku_;  // cancelled while being looked for
+      continue;
+    }
+    doLiczenia_.push_back(std::move(z));
+    cvLiczenia_.notify_one();
+  }
+}
+
+void PrzegladyNagran::Licz() {
+  for (;;) {
+    Zadanie z;
+    {
+      std::unique_lock lock(mutex_);
+      cvLiczenia_.wait(lock, [this] { return koniec_ || !doLiczenia_.empty(); });
+      if (koniec_) return;
+      z = std::move(doLiczenia_.front());
+      doLiczenia_.pop_front();
       przerwij_ = false;
     }
     std::shared_ptr<const std::vector<uint8_t>> result;
@@ -254,15 +300,7 @@ void PrzegladyNagran::Pracuj() {
       // A recording that cannot be decoded has no overview: the views keep
       // their envelope fill.
     }
-    if (!przerwij_.load()) {
-      auto alive = zywy_;
-      clock_.Post([this, alive, z = std::move(z), result = std::move(result)] {
-        if (!*alive || z.Pokolenie != pokolenie_) return;
-        z.Komu(result);
-      });
-    }
-    // Counted down after the answer is posted, so a caller that waits for
-    // Oczekuje to turn false finds the answer there.
+    if (!przerwij_.load()) Oddaj(std::move(z), std::move(result));
     --wToku_;
   }
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace pelorix {
@@ -38,9 +39,39 @@ struct Przeglad {
   bool Jest = false;
 };
 
+// The .OBW files of folders by their upper-case names. A folder is listed
+// once and again only when its time of change moves (a file added, removed
+// or renamed), so the recordings of one folder share one listing. Safe to
+// use from any thread; the windows use it from the overview worker only.
+class ObwyFolderow {
+ public:
+  // The entries of a folder; nothing when it cannot be listed.
+  using Lister = std::function<std::vector<std::filesystem::path>(const std::filesystem::path& folder)>;
+  static std::vector<std::filesystem::path> ListaFolderu(const std::filesystem::path& folder);
+
+  explicit ObwyFolderow(Lister lister = ListaFolderu) : lister_(std::move(lister)) {}
+  // The .OBW file of the folder whose upper-case name is upperName.
+  std::optional<std::filesystem::path> Znajdz(const std::filesystem::path& folder, const std::string& upperName);
+  // Puts another lister in place (tests watch the listings through it) and
+  // forgets every listing; returns the one it replaces.
+  Lister UstawLister(Lister lister);
+  // The one the program's windows share.
+  static ObwyFolderow& Wspolne();
+
+ private:
+  struct Folder {
+    std::filesystem::file_time_type Zmiana;
+    std::unordered_map<std::string, std::filesystem::path> Pliki;
+  };
+  std::mutex mutex_;
+  Lister lister_;
+  std::unordered_map<std::string, Folder> foldery_;
+};
+
 // The .OBW file beside a recording: same path, extension ".OBW" (found in
-// any letter case).
-std::optional<std::filesystem::path> PlikObw(const std::filesystem::path& recording);
+// any letter case). Touches the disk: not for the user-interface thread.
+std::optional<std::filesystem::path> PlikObw(const std::filesystem::path& recording,
+                                             ObwyFolderow& foldery = ObwyFolderow::Wspolne());
 // At most the first 100000 bytes of the file, from byte 128 on; nothing
 // when it cannot be read.
 std::optional<std::vector<uint8_t>> CzytajObw(const std::filesystem::path& obw);
@@ -85,10 +116,11 @@ class PamiecPrzegladow {
   size_t maks_;
 };
 
-// Overviews for the windows: an .OBW beside the recording is read at once;
-// a remembered one is given at once; any other is computed on a worker
-// thread and handed over on the user-interface thread (through the clock's
-// Post). Requests are served one at a time in order; dropping the object
+// Overviews for the windows, looked for and computed off the user-interface
+// thread and handed over on it (through the clock's Post): an .OBW beside
+// the recording first, then one remembered, else one computed from the
+// audio. Looking up runs on a worker of its own, so a long computation does
+// not hold back an .OBW. Requests are served in order; dropping the object
 // (or Anuluj) cancels what is pending, and no answer arrives afterwards.
 class PrzegladyNagran {
  public:
@@ -98,14 +130,13 @@ class PrzegladyNagran {
   PrzegladyNagran(const PrzegladyNagran&) = delete;
   PrzegladyNagran& operator=(const PrzegladyNagran&) = delete;
 
-  // The overview of a recording (native path). True when it was given at
-  // once (odbiorca has run); false when it is being computed (odbiorca runs
-  // later on the user-interface thread, with nothing when the audio cannot
-  // be read).
-  bool Zadaj(const std::filesystem::path& recording, Odbiorca odbiorca);
+  // Asks for the overview of a recording (native path). Touches no disk:
+  // odbiorca runs later on the user-interface thread, with nothing when the
+  // recording has no .OBW and its audio cannot be read.
+  void Zadaj(const std::filesystem::path& recording, Odbiorca odbiorca);
   // Drops every pending request; a computation under way stops.
   void Anuluj();
-  // True while a computation is queued or under way.
+  // True while a request is queued or under way.
   bool Oczekuje() const;
 
  private:
@@ -114,19 +145,21 @@ class PrzegladyNagran {
     Odbiorca Komu;
     uint64_t Pokolenie;
   };
-  void Pracuj();
+  void Szukaj();
+  void Licz();
+  void Oddaj(Zadanie z, std::shared_ptr<const std::vector<uint8_t>> bajty);
 
   ClockPort& clock_;
   PamiecPrzegladow& pamiec_;
   std::shared_ptr<std::atomic<bool>> zywy_;
   mutable std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<Zadanie> kolejka_;
+  std::condition_variable cvSzukania_, cvLiczenia_;
+  std::deque<Zadanie> doSzukania_, doLiczenia_;
   std::atomic<bool> przerwij_{false};
   std::atomic<int> wToku_{0};
   uint64_t pokolenie_ = 0;
   bool koniec_ = false;
-  std::thread watek_;
+  std::thread szukajacy_, liczacy_;
 };
 
 }  // namespace pelorix

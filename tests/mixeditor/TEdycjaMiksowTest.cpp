@@ -5,12 +5,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "audio/AudioFixtures.h"
 #include "audio/InputDriver.h"
 #include "audio/Outputs.h"
 #include "audio/VirtualDevice.h"
 #include "playlist/PlaylistFixture.h"
+#include "support/ListingWatch.h"
 #include "support/QtApp.h"
 #include "support/Zrzuty.h"
 
@@ -241,6 +246,53 @@ TEST(TEdycjaMiksow, LabelsAreDrawnUnderTheBoxesAndMoveTheOverlay) {
   EXPECT_EQ(m.S[3].Start, start - 10 * 10 * m.Zoom);
   EXPECT_EQ(teksty(3)[0], "10:00:49");
   EXPECT_TRUE(m.S[3].Wybrana);
+}
+
+// Setting up lists no folder on the window's thread: the .OBW files of the
+// tracks (in another letter case) are looked for on the overview worker, the
+// tracks show their envelopes until it answers, and the three recordings of
+// one folder share one listing.
+TEST(TEdycjaMiksow, OverviewFilesAreLookedForOnTheWorker) {
+  test::PlaylistFixture f;
+  test::QtApp();
+  VirtualBackend backend{f.Clock, 2};
+  Wyjscia outputs{f.Clock, backend};
+  outputs.CreateOutputs(f.Prog.Konfiguracja.Emisja);
+  PortAudioInput noInput{-1};
+  std::filesystem::create_directory(f.Dir / "NAGR");
+  auto item = [&](const std::string& ide, int32_t emi) {
+    test::WriteBytes(f.Dir / "NAGR" / (ide + ".WAV"), test::TestWav(100));
+    // A full-scale overview of the whole minute.
+    test::WriteBytes(f.Dir / "NAGR" / (std::string(1, static_cast<char>(std::tolower(ide[0]))) + ".obw"), std::string(128, '\0') + std::string(6000, '\x83'));
+    PozycjaType p = test::Item(kTypSND, emi, 60000, ide, 3000);
+    p.Adr = f.Logical("NAGR\\" + ide + ".WAV");
+    return p;
+  };
+  f.Set({item("A", Hms(10, 0, 0)), item("B", Hms(10, 0, 57)), item("C", Hms(10, 1, 54))});
+  f.L().Biezaca = 1;
+  test::ListingWatch watch;
+  TEdycjaMiksow w(f.Prog, outputs, noInput);
+  w.resize(1000, 600);
+  ASSERT_TRUE(w.Otworz());
+  const EdycjaMiksow& m = w.Edytor().Model;
+  int gora, h;
+  w.Pas(1, gora, h);
+  const int x = m.PikselCzasu(Hms(10, 0, 30)), srodek = gora + h / 2;
+  const QColor navy(0x00, 0x00, 0x80);
+  // The envelope fill until the worker answers, then bars either side of
+  // the middle line.
+  EXPECT_EQ(w.Wykres().pixelColor(x, srodek), navy);
+  for (int i = 0; i < 2000 && w.Wykres().pixelColor(x, srodek) == navy; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    f.Clock.RunPending();
+  }
+  EXPECT_NE(w.Wykres().pixelColor(x, srodek), navy);
+  EXPECT_EQ(w.Wykres().pixelColor(x, srodek - 3), navy);
+  EXPECT_EQ(w.Wykres().pixelColor(x, srodek + 3), navy);
+  const auto listings = watch.Listings();
+  ASSERT_EQ(listings.size(), 1u);
+  EXPECT_EQ(listings[0].Folder.filename(), "NAGR");
+  EXPECT_NE(listings[0].Thread, std::this_thread::get_id());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "recordings/OpisNagr.h"
 #include "recordings/RecordingFixture.h"
 #include "recordings/TimeTexts.h"
+#include "support/ListingWatch.h"
 
 namespace pelorix {
 namespace {
@@ -440,6 +441,27 @@ TEST_F(OpisNagrTest, OverviewArrivesAfterOpening) {
   EXPECT_EQ(d.Przeglad_()->size(), 300u);
   EXPECT_EQ((*d.Przeglad_())[10], WartoscPrzegladu(16000));
   EXPECT_GT(changes, 0);
+}
+
+// Opening lists no folder: the .OBW (here in another letter case) is looked
+// for on the overview worker, and the views get it when the worker answers.
+TEST_F(OpisNagrTest, OverviewFileIsLookedForOffTheOpeningThread) {
+  const std::string path = Make("A.WAV", 3);
+  WriteBytes(Dir / "a.obw", std::string(128, '\0') + "\x01\x02\x03");
+  ListingWatch watch;
+  OpisNagr d(Prog, &wyjscia);
+  d.Otworz(Record(path), true);
+  EXPECT_EQ(d.Przeglad_(), nullptr);
+  EXPECT_TRUE(d.PrzegladOczekuje());
+  for (int i = 0; i < 2000 && d.Przeglad_() == nullptr; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Clock.RunPending();
+  }
+  ASSERT_NE(d.Przeglad_(), nullptr);
+  EXPECT_EQ(*d.Przeglad_(), (std::vector<uint8_t>{1, 2, 3}));
+  const auto listings = watch.Listings();
+  ASSERT_EQ(listings.size(), 1u);
+  EXPECT_NE(listings[0].Thread, std::this_thread::get_id());
 }
 
 TEST(WidokFali, BarsOnlyWhereTheOverviewHasBytes) {

@@ -12,6 +12,7 @@
 #include "audio/AudioFixtures.h"
 #include "core/SimulatedClock.h"
 #include "recordings/Przeglad.h"
+#include "support/ListingWatch.h"
 #include "support/TempDir.h"
 
 namespace pelorix {
@@ -167,32 +168,107 @@ TEST(Overview, ComputedOffTheInterfaceThreadAndRemembered) {
   Answers a;
   {
     PrzegladyNagran p(clock, pamiec);
-    EXPECT_FALSE(p.Zadaj(dir / "A.WAV", a.Take()));
+    p.Zadaj(dir / "A.WAV", a.Take());
     WaitFor(p);
     EXPECT_EQ(a.Count, 0);  // handed over on the interface thread only
     clock.RunPending();
     ASSERT_EQ(a.Count, 1);
     ASSERT_TRUE(a.Last);
     EXPECT_EQ(*a.Last, Reference(samples, 2, 44100));
-    // The second time from memory, at once.
-    EXPECT_TRUE(p.Zadaj(dir / "A.WAV", a.Take()));
-    EXPECT_EQ(a.Count, 2);
+    // The second time from memory: the very bytes computed the first time.
+    const auto first = a.Last;
+    p.Zadaj(dir / "A.WAV", a.Take());
+    WaitFor(p);
+    clock.RunPending();
+    ASSERT_EQ(a.Count, 2);
+    EXPECT_EQ(a.Last, first);
   }
   // Nothing was written into the recording's folder.
   EXPECT_EQ(Listing(dir.Path()), before);
 }
 
-TEST(Overview, ObwBesideTheRecordingComesFirst) {
+// The .OBW (here in another letter case, so its folder is listed) is looked
+// for on the worker, never on the thread that asks, and wins over an
+// overview remembered for the recording.
+TEST(Overview, ObwIsLookedForOnTheWorkerAndComesFirst) {
   test::TempDir dir;
   ASSERT_TRUE(test::WriteWav16(dir / "A.WAV", 44100, 1, test::SineSamples(4410, 1, 44100, 440, 0.5)));
-  test::WriteBytes(dir / "A.OBW", std::string(128, '\0') + "\x01\x02\x03");
+  test::WriteBytes(dir / "a.obw", std::string(128, '\0') + "\x01\x02\x03");
   SimulatedClock clock;
   PamiecPrzegladow pamiec;
+  pamiec.Dodaj(dir / "A.WAV", std::make_shared<const std::vector<uint8_t>>(5, 9));
+  test::ListingWatch watch;
   PrzegladyNagran p(clock, pamiec);
   Answers a;
-  EXPECT_TRUE(p.Zadaj(dir / "A.WAV", a.Take()));
+  p.Zadaj(dir / "A.WAV", a.Take());
+  EXPECT_EQ(a.Count, 0);
+  WaitFor(p);
+  clock.RunPending();
+  ASSERT_EQ(a.Count, 1);
   ASSERT_TRUE(a.Last);
   EXPECT_EQ(*a.Last, (std::vector<uint8_t>{1, 2, 3}));
+  const auto listings = watch.Listings();
+  ASSERT_EQ(listings.size(), 1u);
+  EXPECT_NE(listings[0].Thread, std::this_thread::get_id());
+}
+
+// Lookups in the folders A (x.obw, Y.Obw, Z.WAV, note.txt) and B (Q.OBW) and
+// in a missing folder C; a step without a name changes its folder (a file
+// w.obw added, the folder's time moved on).
+struct Krok {
+  char Folder;
+  const char* Szukane;     // upper case; nullptr: change the folder
+  const char* Znaleziony;  // the file found; "" when none
+};
+struct Sesja {
+  const char* Nazwa;
+  std::vector<Krok> Kroki;
+  int Listowania;
+};
+
+TEST(Overview, EachFolderIsListedOnceWhileItIsUnchanged) {
+  const std::vector<Sesja> sesje = {
+      {"eight tracks in one folder",
+       {{'A', "X.OBW", "x.obw"}, {'A', "Y.OBW", "Y.Obw"}, {'A', "Z.OBW", ""}, {'A', "X.OBW", "x.obw"},
+        {'A', "NOTE.OBW", ""}, {'A', "Y.OBW", "Y.Obw"}, {'A', "W.OBW", ""}, {'A', "X.OBW", "x.obw"}},
+       1},
+      {"two folders in turn", {{'A', "X.OBW", "x.obw"}, {'B', "Q.OBW", "Q.OBW"}, {'A', "Y.OBW", "Y.Obw"},
+                               {'B', "Q.OBW", "Q.OBW"}}, 2},
+      {"a changed folder is listed again",
+       {{'A', "W.OBW", ""}, {'A', nullptr, ""}, {'A', "W.OBW", "w.obw"}, {'A', "X.OBW", "x.obw"}}, 2},
+      {"a change elsewhere keeps the listing", {{'A', "X.OBW", "x.obw"}, {'B', nullptr, ""}, {'A', "Y.OBW", "Y.Obw"}}, 1},
+      {"a missing folder", {{'C', "X.OBW", ""}, {'C', "X.OBW", ""}}, 0},
+  };
+  for (const Sesja& sesja : sesje) {
+    SCOPED_TRACE(sesja.Nazwa);
+    test::TempDir dir;
+    fs::create_directory(dir / "A");
+    fs::create_directory(dir / "B");
+    for (const char* n : {"A/x.obw", "A/Y.Obw", "A/Z.WAV", "A/note.txt", "B/Q.OBW"}) test::WriteBytes(dir / n, "");
+    int listowania = 0;
+    ObwyFolderow foldery([&](const fs::path& folder) {
+      ++listowania;
+      return ObwyFolderow::ListaFolderu(folder);
+    });
+    for (const Krok& k : sesja.Kroki) {
+      const fs::path folder = dir / std::string(1, k.Folder);
+      if (!k.Szukane) {
+        test::WriteBytes(folder / "w.obw", "");
+        fs::last_write_time(folder, fs::last_write_time(folder) + std::chrono::seconds(10));
+        continue;
+      }
+      const auto found = foldery.Znajdz(folder, k.Szukane);
+      EXPECT_EQ(found ? found->filename().string() : "", k.Znaleziony) << k.Folder << ' ' << k.Szukane;
+      if (found) {
+        EXPECT_EQ(found->parent_path(), folder);
+      }
+    }
+    EXPECT_EQ(listowania, sesja.Listowania);
+    // The exact name needs no listing at all.
+    const int before = listowania;
+    EXPECT_EQ(PlikObw(dir / "B" / "Q.WAV", foldery), dir / "B" / "Q.OBW");
+    EXPECT_EQ(listowania, before);
+  }
 }
 
 TEST(Overview, CancelledOrUnreadableRequests) {
