@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kUsluga = "org.freedesktop.RealtimeKit1";
 constexpr const char* kObiekt = "/org/freedesktop/RealtimeKit1";
 constexpr int kNiceZastepczy = -11;
-constexpr size_t kNajdluzszyPowod = 80;
+constexpr size_t kNajdluzszyPowod = 120;
 
 struct ZamknijPolaczenie {
   void operator()(DBusConnection* c) const {

@@ -178,6 +178,10 @@ class FakeRealtimeKit {
   std::vector<Call> calls_;
 };
 
+size_t OpenFiles() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
 // A hard limit lowered cannot be raised again here (root without
 // CAP_SYS_RESOURCE), so each stand-in asks just below the present one.
 int64_t JustBelowTheRtTimeLimit() {
@@ -223,7 +227,9 @@ TEST(RealtimeKit, GrantsTheCallingThreadWithinItsLimitsAndFallsBackQuietlyWhenRe
     FakeRealtimeKit fake(bus.Address(), c.answer, 9, rttime);
     ASSERT_TRUE(fake.Owned());
     pid_t tid = 0;
+    const size_t files = OpenFiles();
     const KlasaWatku k = AskFromThread(bus.Address(), &tid);
+    EXPECT_EQ(OpenFiles(), files) << "the connection to the bus stays open";
     EXPECT_EQ(k.CzasRzeczywisty, c.realtime);
     if (c.realtime)
       EXPECT_EQ(k.Opis, c.report);
