@@ -36,7 +36,7 @@ class Blad {
   ~Blad() { dbus_error_free(&e_); }
   Blad(const Blad&) = delete;
   Blad& operator=(const Blad&) = delete;
-  DBusError* operator&() { return &e_; }
+  DBusError* Wsk() { return &e_; }
   bool Jest() const { return dbus_error_is_set(&e_); }
   std::string Tekst() const {
     std::string t = e_.message && *e_.message ? e_.message : (e_.name ? e_.name : "");
@@ -55,11 +55,11 @@ class Rozmowa {
 
   bool Polacz(const std::string& adres) {
     Blad b;
-    polaczenie_.reset(dbus_connection_open_private(adres.c_str(), &b));
+    polaczenie_.reset(dbus_connection_open_private(adres.c_str(), b.Wsk()));
     if (!polaczenie_) return Nie(b.Jest() ? b.Tekst() : "no connection");
     dbus_connection_set_exit_on_disconnect(polaczenie_.get(), FALSE);
     // The bus answers nothing before Hello; dbus_bus_register would wait
-    // for it without a limit.
+    // 25 s for it.
     Wiadomosc hello(dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                                  "Hello"));
     return hello && Wyslij(hello.get()) != nullptr;
@@ -74,7 +74,7 @@ class Rozmowa {
     }
     Blad b;
     Wiadomosc odp(
-        dbus_connection_send_with_reply_and_block(polaczenie_.get(), m, static_cast<int>(zostalo.count()), &b));
+        dbus_connection_send_with_reply_and_block(polaczenie_.get(), m, static_cast<int>(zostalo.count()), b.Wsk()));
     if (!odp) Nie(b.Jest() ? b.Tekst() : "no reply");
     return odp;
   }
