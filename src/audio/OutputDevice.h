@@ -204,7 +204,7 @@ class OutputDevice {
   std::array<std::atomic<int64_t>, kUnderrunRing> underrunLengths_{};
   std::atomic<uint32_t> underrunHead_{0};
   uint32_t underrunTail_ = 0;
-  std::array<char, 96> schedulingClass_{};
+  std::array<char, 192> schedulingClass_{};
   std::atomic<bool> schedulingKnown_{false};
 };
 

@@ -1,9 +1,12 @@
 #include "audio/RealtimePriority.h"
 
+#include "audio/RealtimeKit.h"
+
 #include <pthread.h>
 #include <sched.h>
 #include <cerrno>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,7 +39,9 @@ std::vector<int> WatkiProcesu() {
 
 KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet) { return PrzejdzNaCzasRzeczywisty(priorytet, 0); }
 
-KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet, int tid) {
+KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet, int tid) { return PrzejdzNaCzasRzeczywisty(priorytet, tid, {}); }
+
+KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet, int tid, const DrogiCzasuRzeczywistego& drogi) {
   KlasaWatku k;
   rlimit lim{};
   bool limitZnany = ::getrlimit(RLIMIT_RTPRIO, &lim) == 0;
@@ -46,10 +51,11 @@ KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet, int tid) {
     if (::setrlimit(RLIMIT_RTPRIO, &wyzej) == 0) lim = wyzej;
   }
   const int najwyzszy = ::sched_get_priority_max(SCHED_FIFO);
-  int p = std::clamp(priorytet, 1, najwyzszy > 0 ? najwyzszy : 1);
-  int blad = Ustaw(tid, p);
+  const int chciany = std::clamp(priorytet, 1, najwyzszy > 0 ? najwyzszy : 1);
+  int p = chciany;
+  int blad = drogi.Bezposrednio ? Ustaw(tid, p) : EPERM;
   // Without the privilege to exceed it, the limit is the highest priority.
-  if (blad == EPERM && limitZnany && lim.rlim_cur > 0 && lim.rlim_cur < static_cast<rlim_t>(p)) {
+  if (drogi.Bezposrednio && blad == EPERM && limitZnany && lim.rlim_cur > 0 && lim.rlim_cur < static_cast<rlim_t>(p)) {
     p = static_cast<int>(lim.rlim_cur);
     blad = Ustaw(tid, p);
   }
@@ -59,8 +65,15 @@ KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet, int tid) {
     k.Opis = "SCHED_FIFO " + std::to_string(p);
     return k;
   }
-  k.Opis = std::string("SCHED_OTHER (") + std::strerror(blad) + ", RLIMIT_RTPRIO " +
-           (limitZnany ? std::to_string(lim.rlim_cur) : std::string("?")) + ")";
+  std::string powod = std::string(std::strerror(blad)) + ", RLIMIT_RTPRIO " +
+                      (limitZnany ? std::to_string(lim.rlim_cur) : std::string("?"));
+  // Not permitted to the user: a desktop's RealtimeKit may grant it.
+  if (blad == EPERM) {
+    ZgodaRealtimeKit z = PoprosRealtimeKit(chciany, tid != 0 ? tid : static_cast<int>(::gettid()), drogi.MagistralaRealtimeKit);
+    if (z.Klasa) return *z.Klasa;
+    powod += "; RealtimeKit: " + z.Powod;
+  }
+  k.Opis = "SCHED_OTHER (" + powod + ")";
   return k;
 }
 

@@ -17,11 +17,20 @@ struct KlasaWatku {
 
 // Asks SCHED_FIFO at the priority given (lowered to what RLIMIT_RTPRIO
 // allows, raising the soft limit to the hard one first) for the calling
-// thread; stays at normal priority quietly when the system refuses.
+// thread; when that is not permitted, asks RealtimeKit; stays at normal
+// priority quietly when both refuse.
 KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet);
 
 // The same for another thread of this process, by its kernel thread id.
 KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet, int tid);
+
+// The ways tried. Tests run as root, where the direct call always succeeds,
+// and reach RealtimeKit on a bus of their own by leaving it out.
+struct DrogiCzasuRzeczywistego {
+  bool Bezposrednio = true;
+  std::string MagistralaRealtimeKit;  // empty: the system bus
+};
+KlasaWatku PrzejdzNaCzasRzeczywisty(int priorytet, int tid, const DrogiCzasuRzeczywistego& drogi);
 // Kernel ids of this process's threads now.
 std::vector<int> WatkiProcesu();
 
