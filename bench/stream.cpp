@@ -148,7 +148,7 @@ int main() {
   std::vector<double> opoznienia;
   const auto start = std::chrono::steady_clock::now();
   int64_t ramka = 0;
-  int64_t nastepnyTytul = kRate * 2;
+  int64_t nastepnyTytul = kRate * 2;  // then every 1.5 s
   int numer = 0;
   const double cpu0 = [] {
     rusage u{};
@@ -156,7 +156,7 @@ int main() {
     return u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec * 1e-6;
   }();
   const double karmienie0 = bench::ThreadSeconds();
-  constexpr int kCzas = 12;
+  constexpr int kCzas = 30;
   while (ramka < int64_t{kCzas} * kRate) {
     const auto due = static_cast<int64_t>(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * kRate);
@@ -178,7 +178,7 @@ int main() {
     getrusage(RUSAGE_SELF, &u);
     return u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec * 1e-6;
   }() - cpu0 - karmienie;
-  std::printf("  the whole stream (encoding, sending, 5 ms polling) to a local Icecast: %.2f %% of one core "
+  std::printf("  the whole stream (encoding, sending, 10 ms polling) to a local Icecast: %.2f %% of one core "
               "(%d s of air, %lld frames sent, %lld dropped, connected: %s)\n",
               100 * cpu / kCzas, kCzas, static_cast<long long>(strumien.RamkiWyslane()),
               static_cast<long long>(strumien.RamkiPorzucone()), strumien.Polaczony() ? "yes" : "no");

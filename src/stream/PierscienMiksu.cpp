@@ -23,10 +23,13 @@ void PierscienMiksu::Zapisz(const float* frames, unsigned long count, int channe
       b.Czestotliwosc = rate;
       b.Czas = std::chrono::steady_clock::now().time_since_epoch().count();
       const float* z = frames + done * kanaly;
-      for (unsigned long i = 0; i < n; ++i) {
-        b.Dane[2 * i] = z[i * kanaly];
-        b.Dane[2 * i + 1] = z[i * kanaly + (channels > 1 ? 1 : 0)];
-      }
+      if (channels == 2)
+        std::copy(z, z + n * 2, b.Dane.begin());
+      else
+        for (unsigned long i = 0; i < n; ++i) {
+          b.Dane[2 * i] = z[i * kanaly];
+          b.Dane[2 * i + 1] = z[i * kanaly + (channels > 1 ? 1 : 0)];
+        }
       zapis_.store(zapis + 1, std::memory_order_release);
     }
     done += n;

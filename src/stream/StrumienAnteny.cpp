@@ -19,6 +19,7 @@ constexpr int64_t kCiszaZrodlaNs = 300'000'000;
 constexpr int kZalegleSekund = 4;
 constexpr int kCzasPolaczeniaMs = 2000;
 constexpr int kNajdluzszaPrzerwaMs = 4000;
+constexpr size_t kPaczka = 4096;
 
 }  // namespace
 
@@ -106,7 +107,8 @@ bool StrumienAnteny::Polacz(int rate) {
   try {
     if (!koder_ || koder_->Czestotliwosc() != rate) koder_ = std::make_unique<KoderMp3>(rate, a.Kbps);
   } catch (const std::exception& e) {
-    Komunikat(std::string("Strumień: koder MP3 nie działa (") + e.what() + ")");
+    if (ostatniBlad_ != 3) Komunikat(std::string("Strumień: koder MP3 nie działa (") + e.what() + ")");
+    ostatniBlad_ = 3;
     return false;
   }
   const auto wynik = nadajnik_.Polacz(a, kCzasPolaczeniaMs);
@@ -131,17 +133,23 @@ void StrumienAnteny::WyslijTytul(const std::string& tekst) {
     Komunikat("Strumień: serwer nie przyjął tytułu (" + nadajnik_.Blad() + ")");
 }
 
+bool StrumienAnteny::Nalezny(const Tytul& t, int zrodlo, int64_t koniec) {
+  return t.Ramka < 0 || t.Zrodlo != zrodlo || t.Ramka < koniec;
+}
+
 void StrumienAnteny::Praca() {
   std::vector<float> stereo(BlokMiksu::kRamki * 2);
   std::vector<uint8_t> mp3;
   mp3.reserve(64 * 1024);
+  int64_t zakodowane = 0;  // frames in mp3
   int64_t nastepnaProba = 0;
   int przerwaMs = 250;
   while (!stop_.load(std::memory_order_acquire)) {
     int zrodlo = 0;
     const BlokMiksu* b = NastepnyBlok(zrodlo);
     if (!b) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      // About a sound card's period: a title is late by no more than this.
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
       continue;
     }
     const int ramki = b->Ramki;
@@ -165,21 +173,40 @@ void StrumienAnteny::Praca() {
         przerwaMs = std::min(przerwaMs * 2, kNajdluzszaPrzerwaMs);
       }
     }
+    // Whether a title falls in this block: what is encoded goes out before it.
+    bool tytulWBloku = false;
+    {
+      std::lock_guard<std::mutex> l(tytulyMutex_);
+      tytulWBloku = !doUstawienia_.empty() && Nalezny(doUstawienia_.front(), zrodlo, koniec);
+    }
     if (nadajnik_.Polaczony()) {
-      if (koder_->Czestotliwosc() != rate) koder_ = std::make_unique<KoderMp3>(rate, adres_.Kbps);
-      mp3.clear();
-      koder_->Koduj(stereo.data(), ramki, mp3);
-      const size_t limit = static_cast<size_t>(adres_.Kbps) * 125 * kZalegleSekund;
-      if (nadajnik_.Zalegle() > limit) {
-        niewyslane_.fetch_add(ramki, std::memory_order_relaxed);
-      } else if (nadajnik_.Wyslij(mp3.data(), mp3.size())) {
-        wyslane_.fetch_add(ramki, std::memory_order_relaxed);
-      } else {
+      if (koder_->Czestotliwosc() != rate) {
+        // The mix changed its rate: the server gets the new one with a new connection.
+        nadajnik_.Rozlacz();
         polaczony_.store(false, std::memory_order_release);
-        niewyslane_.fetch_add(ramki, std::memory_order_relaxed);
-        Komunikat("Strumień: połączenie z serwerem " + adres_.Opis() + " przerwane (" + nadajnik_.Blad() + ")");
-        ostatniBlad_ = 1;
-        nastepnaProba = TerazNs() + int64_t{przerwaMs} * 1'000'000;
+        nastepnaProba = 0;
+        mp3.clear();
+        zakodowane = 0;
+        continue;
+      }
+      koder_->Koduj(stereo.data(), ramki, mp3);
+      zakodowane += ramki;
+      const size_t limit = static_cast<size_t>(adres_.Kbps) * 125 * kZalegleSekund;
+      // Sent a few kilobytes at a time, not a socket write a period.
+      if (mp3.size() >= kPaczka || tytulWBloku) {
+        if (nadajnik_.Zalegle() > limit) {
+          niewyslane_.fetch_add(zakodowane, std::memory_order_relaxed);
+        } else if (nadajnik_.Wyslij(mp3.data(), mp3.size())) {
+          wyslane_.fetch_add(zakodowane, std::memory_order_relaxed);
+        } else {
+          polaczony_.store(false, std::memory_order_release);
+          niewyslane_.fetch_add(zakodowane, std::memory_order_relaxed);
+          Komunikat("Strumień: połączenie z serwerem " + adres_.Opis() + " przerwane (" + nadajnik_.Blad() + ")");
+          ostatniBlad_ = 1;
+          nastepnaProba = TerazNs() + int64_t{przerwaMs} * 1'000'000;
+        }
+        mp3.clear();
+        zakodowane = 0;
       }
     } else {
       niewyslane_.fetch_add(ramki, std::memory_order_relaxed);
@@ -193,7 +220,7 @@ void StrumienAnteny::Praca() {
         std::lock_guard<std::mutex> l(tytulyMutex_);
         if (doUstawienia_.empty()) break;
         const Tytul& pierwszy = doUstawienia_.front();
-        if (pierwszy.Ramka >= 0 && pierwszy.Zrodlo == zrodlo && pierwszy.Ramka >= koniec) break;
+        if (!Nalezny(pierwszy, zrodlo, koniec)) break;
         t = std::move(doUstawienia_.front());
         doUstawienia_.pop_front();
       }

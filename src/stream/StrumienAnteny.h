@@ -64,6 +64,9 @@ class StrumienAnteny : public OdbiorMiksu {
   const BlokMiksu* NastepnyBlok(int& source);
   // Adds what the other sources mixed meanwhile to the leading block.
   void DodajPozostale(int lead, const BlokMiksu& b, std::vector<float>& stereo);
+  // Due once the block of source ending before frame koniec is sent: a
+  // title of another source, or one to set at once, is due at any block.
+  static bool Nalezny(const Tytul& t, int zrodlo, int64_t koniec);
   void Komunikat(const std::string& text);
   void WyslijTytul(const std::string& tekst);
 
@@ -89,7 +92,7 @@ class StrumienAnteny : public OdbiorMiksu {
   NadajnikIcecast nadajnik_;
   std::unique_ptr<KoderMp3> koder_;
   std::string obecnyTytul_;
-  int ostatniBlad_ = 0;  // 0 none, 1 no connection, 2 refused: noted once each
+  int ostatniBlad_ = 0;  // 0 none, 1 no connection, 2 refused, 3 no encoder: noted once each
   std::array<std::vector<float>, kZrodla> reszta_;  // frames of the other sources not added yet
   std::thread watek_;
 };
