@@ -279,5 +279,26 @@ TEST_F(Nastawy, SystemTabEditsTheDriveMapAndIsRewritten) {
   EXPECT_NE(file.find("\r\nCiszaPoziomdB=-60\r\n", system), std::string::npos);
 }
 
+// The stream's keys on the "System" tab, the password masked.
+TEST_F(Nastawy, SystemTabEditsTheStream) {
+  Open("[System]\r\nDyskC=/\r\nStrumienHaslo=stare\r\n");
+  EXPECT_EQ(Text("StrumienSerwerEdit"), "");
+  EXPECT_EQ(Get<QSpinBox>("StrumienPortSpinEdit")->value(), 8000);
+  EXPECT_EQ(Text("StrumienPunktEdit"), "/pelorix.mp3");
+  EXPECT_EQ(Text("StrumienUzytkownikEdit"), "source");
+  EXPECT_EQ(Get<QSpinBox>("StrumienKbpsSpinEdit")->value(), 128);
+  EXPECT_EQ(Get<QLineEdit>("StrumienHasloEdit")->echoMode(), QLineEdit::Password);
+  Type("StrumienSerwerEdit", "icecast.radio.pl");
+  Get<QSpinBox>("StrumienPortSpinEdit")->setValue(8010);
+  Type("StrumienHasloEdit", "nowe");
+  Get<QSpinBox>("StrumienKbpsSpinEdit")->setValue(192);
+  dlg->Akceptuj()->click();
+  const auto& s = f.Prog.Konfiguracja.System;
+  EXPECT_EQ(s.StrumienSerwer, "icecast.radio.pl");
+  EXPECT_EQ(s.StrumienPort, 8010);
+  EXPECT_EQ(s.StrumienHaslo, "nowe");
+  EXPECT_EQ(s.StrumienKbps, 192);
+}
+
 }  // namespace
 }  // namespace pelorix
