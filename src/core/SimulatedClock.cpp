@@ -41,31 +41,45 @@ ClockPort::TimerId SimulatedClock::AddTimer(int intervalMs, std::function<void()
   const TimerId id = nextId_++;
   const int64_t interval = intervalMs > 0 ? intervalMs : 1;
   timers_[id] = TimerRec{interval, now_ + interval, true, std::make_shared<std::function<void()>>(std::move(tick))};
+  schedule_.emplace(now_ + interval, id);
   return id;
 }
 
 void SimulatedClock::SetTimerEnabled(TimerId id, bool enabled) {
   const auto it = timers_.find(id);
   if (it == timers_.end() || it->second.enabled == enabled) return;
-  it->second.enabled = enabled;
-  if (enabled) it->second.due = now_ + it->second.interval;
+  TimerRec& rec = it->second;
+  rec.enabled = enabled;
+  if (enabled) {
+    rec.due = now_ + rec.interval;
+    schedule_.emplace(rec.due, id);
+  } else {
+    schedule_.erase({rec.due, id});
+  }
 }
 
-void SimulatedClock::RemoveTimer(TimerId id) { timers_.erase(id); }
+void SimulatedClock::RemoveTimer(TimerId id) {
+  const auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  if (it->second.enabled) schedule_.erase({it->second.due, id});
+  timers_.erase(it);
+}
 
 void SimulatedClock::Post(std::function<void()> work) {
   std::lock_guard lock(postedMutex_);
   posted_.push_back(std::move(work));
+  anyPosted_.store(true, std::memory_order_release);
 }
 
 void SimulatedClock::RunPending() {
-  for (;;) {
+  // Nothing posted (the common case, checked before every tick): no lock.
+  while (anyPosted_.load(std::memory_order_acquire)) {
     std::vector<std::function<void()>> work;
     {
       std::lock_guard lock(postedMutex_);
       work.swap(posted_);
+      anyPosted_.store(false, std::memory_order_relaxed);
     }
-    if (work.empty()) return;
     for (auto& w : work) w();
   }
 }
@@ -74,19 +88,13 @@ void SimulatedClock::Advance(int64_t ms) {
   const int64_t target = now_ + (ms > 0 ? ms : 0);
   for (;;) {
     RunPending();
-    TimerId nextId = 0;
-    int64_t nextDue = 0;
-    for (const auto& [id, rec] : timers_) {
-      if (!rec.enabled || rec.due > target) continue;
-      if (nextId == 0 || rec.due < nextDue) {
-        nextId = id;
-        nextDue = rec.due;
-      }
-    }
-    if (nextId == 0) break;
-    auto& rec = timers_[nextId];
-    now_ = rec.due;
+    if (schedule_.empty() || schedule_.begin()->first > target) break;
+    const auto [due, id] = *schedule_.begin();
+    schedule_.erase(schedule_.begin());
+    TimerRec& rec = timers_[id];
+    now_ = due;
     rec.due += rec.interval;
+    schedule_.emplace(rec.due, id);
     const auto tick = rec.tick;  // the tick may remove its own timer
     (*tick)();
   }
