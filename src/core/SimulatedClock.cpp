@@ -1,6 +1,8 @@
 #include "core/SimulatedClock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace pelorix {
 
@@ -37,11 +39,23 @@ SimulatedClock::SimulatedClock(DataCzas start) : start_(ToEpochMs(start)), now_(
 
 DataCzas SimulatedClock::Now() const { return FromEpochMs(now_); }
 
+void SimulatedClock::Schedule(int64_t due, TimerId id) {
+  // Descending: the first due, and of those the first added, comes last.
+  const std::pair<int64_t, TimerId> key{due, id};
+  schedule_.insert(std::upper_bound(schedule_.begin(), schedule_.end(), key, std::greater<>()), key);
+}
+
+void SimulatedClock::Unschedule(int64_t due, TimerId id) {
+  const std::pair<int64_t, TimerId> key{due, id};
+  const auto it = std::lower_bound(schedule_.begin(), schedule_.end(), key, std::greater<>());
+  if (it != schedule_.end() && *it == key) schedule_.erase(it);
+}
+
 ClockPort::TimerId SimulatedClock::AddTimer(int intervalMs, std::function<void()> tick) {
   const TimerId id = nextId_++;
   const int64_t interval = intervalMs > 0 ? intervalMs : 1;
   timers_[id] = TimerRec{interval, now_ + interval, true, std::make_shared<std::function<void()>>(std::move(tick))};
-  schedule_.emplace(now_ + interval, id);
+  Schedule(now_ + interval, id);
   return id;
 }
 
@@ -52,16 +66,18 @@ void SimulatedClock::SetTimerEnabled(TimerId id, bool enabled) {
   rec.enabled = enabled;
   if (enabled) {
     rec.due = now_ + rec.interval;
-    schedule_.emplace(rec.due, id);
+    Schedule(rec.due, id);
   } else {
-    schedule_.erase({rec.due, id});
+    Unschedule(rec.due, id);
   }
 }
 
 void SimulatedClock::RemoveTimer(TimerId id) {
   const auto it = timers_.find(id);
   if (it == timers_.end()) return;
-  if (it->second.enabled) schedule_.erase({it->second.due, id});
+  if (it->second.enabled) Unschedule(it->second.due, id);
+  // A tick that removes its own timer still runs to its end.
+  if (std::find(firing_.begin(), firing_.end(), id) != firing_.end()) retired_.push_back(std::move(it->second.tick));
   timers_.erase(it);
 }
 
@@ -88,15 +104,18 @@ void SimulatedClock::Advance(int64_t ms) {
   const int64_t target = now_ + (ms > 0 ? ms : 0);
   for (;;) {
     RunPending();
-    if (schedule_.empty() || schedule_.begin()->first > target) break;
-    const auto [due, id] = *schedule_.begin();
-    schedule_.erase(schedule_.begin());
+    if (schedule_.empty() || schedule_.back().first > target) break;
+    const auto [due, id] = schedule_.back();
+    schedule_.pop_back();
     TimerRec& rec = timers_[id];
     now_ = due;
     rec.due += rec.interval;
-    schedule_.emplace(rec.due, id);
-    const auto tick = rec.tick;  // the tick may remove its own timer
-    (*tick)();
+    Schedule(rec.due, id);
+    std::function<void()>& tick = *rec.tick;
+    firing_.push_back(id);
+    tick();
+    firing_.pop_back();
+    if (firing_.empty()) retired_.clear();
   }
   now_ = target;
   RunPending();

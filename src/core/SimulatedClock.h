@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -48,9 +47,16 @@ class SimulatedClock : public ClockPort {
   int64_t now_;
   TimerId nextId_ = 1;
   std::map<TimerId, TimerRec> timers_;
-  // The enabled timers by due time, then by the order they were added: the
-  // next to fire is the first (a render fires millions of ticks).
-  std::set<std::pair<int64_t, TimerId>> schedule_;
+  // The enabled timers by due time, then by the order they were added, the
+  // next to fire last (a render fires millions of ticks: no search, no
+  // allocation for a tick).
+  std::vector<std::pair<int64_t, TimerId>> schedule_;
+  void Schedule(int64_t due, TimerId id);
+  void Unschedule(int64_t due, TimerId id);
+  // The timers whose ticks run now, innermost last; a tick removed while
+  // it runs is kept in retired_ until the outermost tick has returned.
+  std::vector<TimerId> firing_;
+  std::vector<std::shared_ptr<std::function<void()>>> retired_;
   mutable std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
   std::atomic<bool> anyPosted_{false};
