@@ -1,7 +1,8 @@
 // Render speed: `pelorix render` on one processor core, against decoding
 // the same MP3s alone, measured in the same run (processor time of the
 // fastest of two runs each, steady on a busy machine):
-//   - one 30-minute MP3 against `mpg123 -s FILE > /dev/null` (goal <= 1.3x);
+//   - one 30-minute MP3 of noisy music at 192 kbit/s against
+//     `mpg123 -s FILE > /dev/null` (goal <= 1.3x);
 //   - a one-hour list of 27 MP3 items (music crossfading over 2 s, a jingle
 //     after every third song) against decoding its MP3s with libsndfile
 //     (goal <= 1.5x), with `mpg123 -s` of the same files for comparison;
@@ -13,8 +14,11 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "BenchSupport.h"
 #include "EngineBench.h"
@@ -43,26 +47,37 @@ void DecodeAlone(const std::vector<std::string>& files) {
   }
 }
 
-// Processor seconds (user and system) of `mpg123 -s FILE > /dev/null` for
-// each file in turn, or a negative figure when mpg123 cannot be run.
+// Runs a program with its output to /dev/null; its processor seconds (user
+// and system), or a negative figure when it cannot be run or fails.
+double SpawnTimed(std::vector<std::string> args) {
+  posix_spawn_file_actions_t io;
+  posix_spawn_file_actions_init(&io);
+  posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], &io, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&io);
+  if (rc != 0) return -1;
+  int status = 0;
+  rusage use{};
+  if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+         static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
+}
+
+bool SpawnQuietly(std::vector<std::string> args) { return SpawnTimed(std::move(args)) >= 0; }
+
+// Processor seconds of `mpg123 -s FILE > /dev/null` for each file in turn,
+// or a negative figure when mpg123 cannot be run.
 double Mpg123(const std::vector<std::string>& files) {
   double total = 0;
   for (const auto& f : files) {
-    posix_spawn_file_actions_t io;
-    posix_spawn_file_actions_init(&io);
-    posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
-    std::string prog = "mpg123", quiet = "-q", stdoutFlag = "-s", file = f;
-    char* argv[] = {prog.data(), quiet.data(), stdoutFlag.data(), file.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "mpg123", &io, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&io);
-    if (rc != 0) return -1;
-    int status = 0;
-    rusage use{};
-    if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    total += static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-             static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
+    const double took = SpawnTimed({"mpg123", "-q", "-s", f});
+    if (took < 0) return -1;
+    total += took;
   }
   return total;
 }
@@ -136,12 +151,31 @@ int main() {
     recs.push_back({st.Logical(k.file), (st.Dir / k.file).string(), k.ms, k.typ});
   }
 
-  // One item of 30 minutes of MP3 at 10:00:00, as a list of its own.
+  // One item of 30 minutes of MP3 at 10:00:00, as a list of its own: music
+  // as a station gets it costs a decoder more than a pure tone, so the file
+  // is noise under a tone, encoded by LAME at 192 kbit/s (five minutes,
+  // without a length header, joined six times).
   constexpr int32_t kLongMs = 30 * 60'000;
-  if (!test::WriteMp3(st.Dir / "LONG.MP3", kRate, 2,
-                      test::SineSamples(int64_t{kLongMs} * kRate / 1000, 2, kRate, 440, kToneAmplitude))) {
-    std::fprintf(stderr, "cannot encode MP3 with libsndfile\n");
-    return 1;
+  {
+    std::vector<int16_t> music = test::SineSamples(int64_t{kRate} * 300, 2, kRate, 440, 0.3);
+    uint32_t seed = 1;
+    float low = 0;
+    for (auto& x : music) {
+      seed = seed * 1664525u + 1013904223u;
+      low = 0.9f * low + 0.1f * static_cast<float>(static_cast<int16_t>(seed >> 16));
+      x = static_cast<int16_t>(std::clamp(x + 2.0f * low, -32768.0f, 32767.0f));
+    }
+    if (!test::WriteWav16(st.Dir / "FIVE.WAV", kRate, 2, music) ||
+        !SpawnQuietly({"lame", "--quiet", "-t", "-b", "192", (st.Dir / "FIVE.WAV").string(), (st.Dir / "FIVE.MP3").string()})) {
+      std::fprintf(stderr, "cannot encode MP3 with lame\n");
+      return 1;
+    }
+    std::ifstream five(st.Dir / "FIVE.MP3", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(five)), std::istreambuf_iterator<char>());
+    std::string all;
+    for (int i = 0; i < 6; ++i) all += bytes;
+    WriteFile(st.Dir / "LONG.MP3", all);
+    std::filesystem::remove(st.Dir / "FIVE.WAV");
   }
   const std::string longNative = (st.Dir / "LONG.MP3").string();
   st.Add(kTypSND, 10 * 3'600'000, kLongMs, "L1", st.Logical("LONG.MP3"));
