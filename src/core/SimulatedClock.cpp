@@ -42,6 +42,11 @@ DataCzas SimulatedClock::Now() const { return FromEpochMs(now_); }
 void SimulatedClock::Schedule(int64_t due, TimerId id) {
   // Descending: the first due, and of those the first added, comes last.
   const std::pair<int64_t, TimerId> key{due, id};
+  // Mostly the next due again (the device's step of 10 ms): no search.
+  if (schedule_.empty() || key < schedule_.back()) {
+    schedule_.push_back(key);
+    return;
+  }
   schedule_.insert(std::upper_bound(schedule_.begin(), schedule_.end(), key, std::greater<>()), key);
 }
 
