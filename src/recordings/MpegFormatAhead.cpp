@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include "core/Text.h"
@@ -20,13 +21,16 @@ struct Measured {
   MpegFormat Format;
 };
 
-std::mutex& Guard() {
-  static std::mutex m;
-  return m;
-}
-std::deque<Measured>& Kept() {
-  static std::deque<Measured> kept;
-  return kept;
+struct Store {
+  std::mutex Guard;
+  std::deque<Measured> Kept;
+};
+
+// Held by each caller while it works: a worker thread still measuring when
+// the program ends keeps the store it uses.
+std::shared_ptr<Store> TheStore() {
+  static const std::shared_ptr<Store> store = std::make_shared<Store>();
+  return store;
 }
 
 bool Stat(const std::string& path, int64_t& size, int64_t& modifiedNs) {
@@ -42,6 +46,7 @@ bool Stat(const std::string& path, int64_t& size, int64_t& modifiedNs) {
 void MeasureMpegFormatAhead(const std::string& nativePath) {
   const std::string ext = UpperAscii(fs::path(nativePath).extension().string());
   if (ext != ".MP2" && ext != ".MP3") return;
+  const auto store = TheStore();
   Measured m;
   m.Path = nativePath;
   if (!Stat(nativePath, m.Size, m.ModifiedNs)) return;
@@ -49,23 +54,24 @@ void MeasureMpegFormatAhead(const std::string& nativePath) {
   // Changed while it was measured: measured again when it starts.
   int64_t size = 0, modified = 0;
   if (!Stat(nativePath, size, modified) || size != m.Size || modified != m.ModifiedNs) return;
-  std::lock_guard lock(Guard());
-  auto& kept = Kept();
+  std::lock_guard lock(store->Guard);
+  auto& kept = store->Kept;
   std::erase_if(kept, [&](const Measured& k) { return k.Path == nativePath; });
   kept.push_back(std::move(m));
   while (kept.size() > kKept) kept.pop_front();
 }
 
 bool MpegFormatMeasuredAhead(const std::string& nativePath, MpegFormat& f) {
+  const auto store = TheStore();
   {
-    std::lock_guard lock(Guard());
-    if (std::none_of(Kept().begin(), Kept().end(), [&](const Measured& k) { return k.Path == nativePath; }))
+    std::lock_guard lock(store->Guard);
+    if (std::none_of(store->Kept.begin(), store->Kept.end(), [&](const Measured& k) { return k.Path == nativePath; }))
       return false;
   }
   int64_t size = 0, modified = 0;
   if (!Stat(nativePath, size, modified)) return false;
-  std::lock_guard lock(Guard());
-  for (const Measured& k : Kept())
+  std::lock_guard lock(store->Guard);
+  for (const Measured& k : store->Kept)
     if (k.Path == nativePath && k.Size == size && k.ModifiedNs == modified) {
       f = k.Format;
       return true;

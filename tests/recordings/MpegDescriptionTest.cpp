@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "recordings/Descriptions.h"
+#include "recordings/MpegFormatAhead.h"
 #include "recordings/MpegHeader.h"
 #include "recordings/TimeTexts.h"
 #include "recordings/RecordingFixture.h"
@@ -25,6 +26,22 @@ class MpegDescriptionTest : public RecordingTest {
     return s;
   }
 };
+
+// A format measured ahead (as the engine's opening worker does) describes
+// the file only as it was measured: a file written again since is measured
+// anew, never described with the old length.
+TEST_F(MpegDescriptionTest, AFormatMeasuredAheadStandsOnlyForTheFileAsItWas) {
+  const SygnalType plain = Describe("AHEAD.MP2", Repeat(Mp2Frame(), 1000));
+  MeasureMpegFormatAhead((Dir / "AHEAD.MP2").string());
+  SygnalType ahead;
+  ahead.Adres = plain.Adres;
+  ReadDescription(Prog, ahead, true);
+  ASSERT_EQ(Prog.LastIoResult, 0);
+  EXPECT_EQ(ahead.DaneDlug, plain.DaneDlug);
+  EXPECT_EQ(ahead.Bitrate, plain.Bitrate);
+  const SygnalType longer = Describe("AHEAD.MP2", Repeat(Mp2Frame(), 3000));
+  EXPECT_NEAR(longer.DaneDlug, 3.0 * plain.DaneDlug, 2.0);
+}
 
 TEST_F(MpegDescriptionTest, Layer2ExampleKeepsTheFormulaExactly) {
   std::string bytes = Repeat(Mp2Frame(), 4800000 / 576 + 1);
