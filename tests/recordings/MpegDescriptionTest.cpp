@@ -34,7 +34,7 @@ TEST_F(MpegDescriptionTest, AFormatMeasuredAheadStandsOnlyForTheFileAsItWas) {
   const SygnalType plain = Describe("AHEAD.MP2", Repeat(Mp2Frame(), 1000));
   MeasureMpegFormatAhead((Dir / "AHEAD.MP2").string());
   SygnalType ahead;
-  ahead.Adres = plain.Adres;
+  ahead.Adres = "D:\\AHEAD.MP2";
   ReadDescription(Prog, ahead, true);
   ASSERT_EQ(Prog.LastIoResult, 0);
   EXPECT_EQ(ahead.DaneDlug, plain.DaneDlug);
