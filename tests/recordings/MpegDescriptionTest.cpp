@@ -39,7 +39,10 @@ TEST_F(MpegDescriptionTest, AFormatMeasuredAheadStandsOnlyForTheFileAsItWas) {
   ASSERT_EQ(Prog.LastIoResult, 0);
   EXPECT_EQ(ahead.DaneDlug, plain.DaneDlug);
   EXPECT_EQ(ahead.Bitrate, plain.Bitrate);
+  MpegFormat f;
+  EXPECT_TRUE(MpegFormatMeasuredAhead((Dir / "AHEAD.MP2").string(), f));
   const SygnalType longer = Describe("AHEAD.MP2", Repeat(Mp2Frame(), 3000));
+  EXPECT_FALSE(MpegFormatMeasuredAhead((Dir / "AHEAD.MP2").string(), f));
   EXPECT_NEAR(longer.DaneDlug, 3.0 * plain.DaneDlug, 2.0);
 }
 
