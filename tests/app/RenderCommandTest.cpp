@@ -241,21 +241,30 @@ TEST(RenderCommand, ARecordingAtFullLevelIsRenderedSampleForSample) {
   for (const auto& it : items) {
     SCOPED_TRACE(it.ide);
     ASSERT_EQ(start.count(it.ide), 1u);
-    // The first sounding frame after the start's tick is the recording's first.
-    int64_t at = std::max<int64_t>(0, (start[it.ide] - 100) * 44100 / 1000);
-    while (at < w.Frames() && w.data[static_cast<size_t>(at * 2)] == 0 && w.data[static_cast<size_t>(at * 2 + 1)] == 0)
-      ++at;
-    ASSERT_LE(at + it.frames, w.Frames());
     const std::vector<int16_t>& src = sources[it.ide];
+    const auto frameAt = [&](int64_t out, int64_t i, int ch) {
+      return std::pair(w.data[static_cast<size_t>((out + i) * 2 + ch)],
+                       src[static_cast<size_t>(i * it.channels + (it.channels == 2 ? ch : 0))]);
+    };
+    // Where the recording's first frames are, within 100 ms of its start on
+    // the timeline (an item may follow the one before it back to back).
+    int64_t at = std::max<int64_t>(0, (start[it.ide] - 100) * 44100 / 1000);
+    const int64_t last = std::min<int64_t>(w.Frames() - it.frames, (start[it.ide] + 100) * 44100 / 1000);
+    const auto startsHere = [&](int64_t out) {
+      for (int64_t i = 0; i < 8; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+          if (frameAt(out, i, ch).first != frameAt(out, i, ch).second) return false;
+      return true;
+    };
+    while (at <= last && !startsHere(at)) ++at;
+    ASSERT_LE(at, last) << "the recording's first frames are not in the file";
     int64_t differing = 0, first = -1;
     for (int64_t i = 0; i < it.frames; ++i)
-      for (int ch = 0; ch < 2; ++ch) {
-        const int16_t want = src[static_cast<size_t>(i * it.channels + (it.channels == 2 ? ch : 0))];
-        if (w.data[static_cast<size_t>((at + i) * 2 + ch)] != want) {
+      for (int ch = 0; ch < 2; ++ch)
+        if (const auto [got, want] = frameAt(at, i, ch); got != want) {
           ++differing;
           if (first < 0) first = i;
         }
-      }
     EXPECT_EQ(differing, 0) << "first differing frame " << first;
   }
 }
