@@ -165,8 +165,8 @@ int main() {
       low = 0.9f * low + 0.1f * static_cast<float>(static_cast<int16_t>(seed >> 16));
       x = static_cast<int16_t>(std::clamp(x + 2.0f * low, -32768.0f, 32767.0f));
     }
-    if (!test::WriteWav16(st.Dir / "FIVE.WAV", kRate, 2, music) ||
-        !SpawnQuietly({"lame", "--quiet", "-t", "-b", "192", (st.Dir / "FIVE.WAV").string(), (st.Dir / "FIVE.MP3").string()})) {
+    const std::string wav = (st.Dir / "FIVE.WAV").string(), mp3 = (st.Dir / "FIVE.MP3").string();
+    if (!test::WriteWav16(wav, kRate, 2, music) || !SpawnQuietly({"lame", "--quiet", "-t", "-b", "192", wav, mp3})) {
       std::fprintf(stderr, "cannot encode MP3 with lame\n");
       return 1;
     }
