@@ -29,6 +29,9 @@ double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 
 struct Half {
   double largestGapMs = 0;
+  // The most processor time the tick's thread spent between two probes:
+  // the work on the tick, without the waits of a busy machine.
+  double largestCpuMs = 0;
   int starts = 0;
 };
 
@@ -54,18 +57,23 @@ Half Run(const std::filesystem::path& dir, int files, bool ahead) {
   };
   s.WlaczTimery(true);
   s.PrzelaczAutomat();
-  double last = Now();
+  double last = Now(), lastCpu = bench::ThreadSeconds();
   bool started = false;
   Timer probe(loop, 50, [&] {
-    const double t = Now();
-    if (started) h.largestGapMs = std::max(h.largestGapMs, (t - last) * 1000);
+    const double t = Now(), cpu = bench::ThreadSeconds();
+    if (started) {
+      h.largestGapMs = std::max(h.largestGapMs, (t - last) * 1000);
+      h.largestCpuMs = std::max(h.largestCpuMs, (cpu - lastCpu) * 1000);
+    }
     last = t;
+    lastCpu = cpu;
   });
   // The first item starts by the operator's command, once the probe runs.
   Timer play(loop, 200, [&] {
     if (started) return;
     started = true;
     last = Now();
+    lastCpu = bench::ThreadSeconds();
     s.Play();
   });
   Timer end(loop, 3000 * files + 1500, [&] { loop.Quit(); });
@@ -104,5 +112,7 @@ int main(int argc, char** argv) {
   std::printf("  opened on the tick : largest tick gap %6.1f ms = %.2f ticks (baseline), %d starts\n",
               onTick.largestGapMs, onTick.largestGapMs / 50, onTick.starts);
   std::printf("  ratio ahead / baseline: %.2f\n", ahead.largestGapMs / onTick.largestGapMs);
+  std::printf("  most tick-thread CPU between two probes: ahead %.1f ms, on the tick %.1f ms (ratio %.2f)\n",
+              ahead.largestCpuMs, onTick.largestCpuMs, ahead.largestCpuMs / onTick.largestCpuMs);
   return 0;
 }

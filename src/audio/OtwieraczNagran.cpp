@@ -4,6 +4,7 @@
 
 #include "audio/AudioFileReader.h"
 #include "core/ClockPort.h"
+#include "recordings/MpegFormatAhead.h"
 
 namespace pelorix {
 
@@ -50,6 +51,8 @@ void OtwieraczNagran::Pracuj(std::shared_ptr<Stan> stan, ClockPort* clock) {
     auto reader = std::make_shared<std::unique_ptr<TAudioFileReader>>();
     try {
       *reader = std::make_unique<TAudioFileReader>(z.Sciezka);
+      // The description its start reads, too.
+      MeasureMpegFormatAhead(z.Sciezka);
     } catch (const std::exception&) {
       // A file that cannot be opened stays silent in the preview.
     }

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "audio/AudioErrors.h"
 
@@ -23,7 +26,33 @@ namespace {
 template <bool Stereo>
 void MixRun16(const uint8_t* src, float* out, int frames, int outChannels, float gl, float gr, uint32_t align) {
   constexpr float k = 1.0f / 32768.0f;
-  for (int i = 0; i < frames; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Packed frames into a stereo device, four at a time: the same products
+  // and sums, each rounded as the loop below rounds it.
+  if (outChannels == 2 && align == (Stereo ? 4u : 2u)) {
+    const __m128 vk = _mm_set1_ps(k), vgl = _mm_set1_ps(gl), vgr = _mm_set1_ps(gr);
+    for (; i + 4 <= frames; i += 4) {
+      float* o = out + static_cast<size_t>(i) * 2;
+      __m128 a, b;  // frames 0-1 and 2-3, each as left, right
+      if constexpr (Stereo) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + static_cast<size_t>(i) * 4));
+        const __m128 gains = _mm_unpacklo_ps(vgl, vgr);
+        a = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(s, s), 16)), vk), gains);
+        b = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(s, s), 16)), vk), gains);
+      } else {
+        const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + static_cast<size_t>(i) * 2));
+        const __m128 m = _mm_mul_ps(_mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(s, s), 16)), vk);
+        const __m128 l = _mm_mul_ps(m, vgl), r = _mm_mul_ps(m, vgr);
+        a = _mm_unpacklo_ps(l, r);
+        b = _mm_unpackhi_ps(l, r);
+      }
+      _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), a));
+      _mm_storeu_ps(o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), b));
+    }
+  }
+#endif
+  for (; i < frames; ++i) {
     int16_t l, r;
     std::memcpy(&l, src + static_cast<size_t>(i) * align, 2);
     if constexpr (Stereo)
@@ -289,7 +318,10 @@ OutputDevice::OutputDevice(std::string name, int sampleRate, int channels)
 bool OutputDevice::Attach(SoundBuffer* buffer) {
   for (auto& s : slots_) {
     SoundBuffer* expected = nullptr;
-    if (s.compare_exchange_strong(expected, buffer)) return true;
+    if (s.compare_exchange_strong(expected, buffer)) {
+      attached_.fetch_add(1, std::memory_order_seq_cst);
+      return true;
+    }
   }
   return false;
 }
@@ -297,7 +329,10 @@ bool OutputDevice::Attach(SoundBuffer* buffer) {
 void OutputDevice::Detach(SoundBuffer* buffer) {
   for (auto& s : slots_) {
     SoundBuffer* expected = buffer;
-    if (s.compare_exchange_strong(expected, nullptr)) break;
+    if (s.compare_exchange_strong(expected, nullptr)) {
+      attached_.fetch_sub(1, std::memory_order_seq_cst);
+      break;
+    }
   }
   WaitForMixPass();
 }
@@ -376,6 +411,8 @@ void OutputDevice::MixAdd(float* out, unsigned long frames) {
 }
 
 bool OutputDevice::AnyPlaying() {
+  // No buffer at all (hours of a render's clock before its first item).
+  if (attached_.load(std::memory_order_seq_cst) == 0) return false;
   mixing_.fetch_add(1, std::memory_order_seq_cst);
   bool playing = false;
   for (auto& s : slots_) {

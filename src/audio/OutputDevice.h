@@ -192,6 +192,7 @@ class OutputDevice {
   int channels_;
   std::atomic<bool> lost_{false};
   std::array<std::atomic<SoundBuffer*>, kSlots> slots_{};
+  std::atomic<int> attached_{0};  // buffers in slots_
   std::atomic<int> mixing_{0};
   std::atomic<int64_t> framesMixed_{0};
   std::atomic<int> hold_{0};

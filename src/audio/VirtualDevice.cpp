@@ -27,6 +27,28 @@ inline int16_t Pcm16(float v) {
 #endif
 }
 
+// Pcm16 over a block, four samples at a time where SSE2 is at hand; every
+// sample as Pcm16 gives it (a NaN, too, becomes what the cast of the
+// conversion's 0x80000000 gives: 0).
+void ToPcm16(const float* in, int16_t* out, size_t count) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(32767.0f / 32768.0f), scale = _mm_set1_ps(32768.0f);
+  for (; i + 8 <= count; i += 8) {
+    __m128i w[2];
+    for (int h = 0; h < 2; ++h) {
+      // max(lo, v) and min(hi, v) keep v when it is NaN, as std::clamp does.
+      const __m128 v = _mm_min_ps(hi, _mm_max_ps(lo, _mm_loadu_ps(in + i + 4 * h)));
+      const __m128i x = _mm_cvtps_epi32(_mm_mul_ps(v, scale));
+      // The low 16 bits, sign-extended: the cast to int16_t.
+      w[h] = _mm_srai_epi32(_mm_slli_epi32(x, 16), 16);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(w[0], w[1]));
+  }
+#endif
+  for (; i < count; ++i) out[i] = Pcm16(in[i]);
+}
+
 }  // namespace
 
 class VirtualBackend::Device : public OutputDevice {
@@ -80,7 +102,7 @@ class VirtualBackend::Device : public OutputDevice {
       mixed_ += static_cast<int64_t>(n);
       rec.FramesMixed += static_cast<int64_t>(n);
       if (!rec.Capture && !rec.WavFile && !rec.Sink) continue;
-      for (unsigned long i = 0; i < n * 2; ++i) pcm_[i] = Pcm16(mix_[i]);
+      ToPcm16(mix_.data(), pcm_.data(), n * 2);
       if (rec.Capture) rec.Captured.insert(rec.Captured.end(), pcm_.begin(), pcm_.begin() + n * 2);
       if (rec.WavFile) sf_writef_short(rec.WavFile, pcm_.data(), static_cast<sf_count_t>(n));
       if (rec.Sink) rec.Sink(pcm_.data(), n);
@@ -107,7 +129,11 @@ class VirtualBackend::Device : public OutputDevice {
 };
 
 VirtualBackend::VirtualBackend(ClockPort& clock, int deviceCount, int rate, int stepMs)
-    : clock_(clock), rate_(rate), stepMs_(stepMs), startMs_(ToEpochMs(clock.Now())) {
+    : clock_(clock),
+      simulated_(dynamic_cast<const SimulatedClock*>(&clock)),
+      rate_(rate),
+      stepMs_(stepMs),
+      startMs_(ToEpochMs(clock.Now())) {
   records_.resize(static_cast<size_t>(std::max(deviceCount, 1)));
   for (size_t i = 0; i < records_.size(); ++i)
     devices_.push_back(DeviceInfo{"Virtual " + std::to_string(i + 1), "virtual", 2, static_cast<double>(rate)});
@@ -123,7 +149,9 @@ void VirtualBackend::SetNames(const std::string& prefix) {
     devices_[i].Name = devices_.size() == 1 ? prefix : prefix + " " + std::to_string(i + 1);
 }
 
-int64_t VirtualBackend::ElapsedMs() const { return ToEpochMs(clock_.Now()) - startMs_; }
+int64_t VirtualBackend::ElapsedMs() const {
+  return (simulated_ ? simulated_->EpochMs() : ToEpochMs(clock_.Now())) - startMs_;
+}
 
 std::shared_ptr<OutputDevice> VirtualBackend::OpenOutput(int index, int) {
   if (index < 0 || index >= static_cast<int>(devices_.size())) throw EDirectXError(kodywyjscia::NoDriver);

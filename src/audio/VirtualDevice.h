@@ -36,6 +36,8 @@ struct VirtualDeviceRecord {
   std::function<void(const int16_t* pcm, size_t frames)> Sink;
 };
 
+class SimulatedClock;
+
 class VirtualBackend : public AudioBackend {
  public:
   // deviceCount devices named "Virtual 1".., each mixing stereo at rate,
@@ -62,6 +64,9 @@ class VirtualBackend : public AudioBackend {
  private:
   class Device;
   ClockPort& clock_;
+  // The same clock when it is simulated: its time read without the
+  // calendar (a render's device steps read it millions of times).
+  const SimulatedClock* simulated_;
   int rate_;
   int stepMs_;
   int64_t startMs_;

@@ -10,6 +10,7 @@
 #include "core/Program.h"
 #include "core/Text.h"
 #include "recordings/BinaryFile.h"
+#include "recordings/MpegFormatAhead.h"
 #include "recordings/MpegHeader.h"
 #include "recordings/NativePath.h"
 #include "recordings/Rounding.h"
@@ -49,9 +50,11 @@ void ReadMpegDescription(Program& p, int kind, SygnalType& s, bool withTexts) {
   uint16_t result;
   {
     BinaryFile file;
-    result = OpenRecording(p, s.Adres, file, BinaryFile::ReadOnly);
+    fs::path native;
+    result = OpenRecording(p, s.Adres, file, BinaryFile::ReadOnly, &native);
     if (result == 0) {
-      ReadMpegFormat(file, f);
+      // Measured ahead of a start on a worker thread, or now.
+      if (!MpegFormatMeasuredAhead(native.string(), f)) ReadMpegFormat(file, f);
       result = file.Close();
     }
   }

@@ -30,6 +30,7 @@ int Pelorix(const TempDir& dir, const std::string& args) {
 struct Wav {
   int rate = 0, channels = 0;
   std::vector<int16_t> data;
+  int64_t Frames() const { return channels > 0 ? static_cast<int64_t>(data.size()) / channels : 0; }
 };
 
 Wav ReadWav(const std::filesystem::path& p) {
@@ -189,6 +190,82 @@ TEST(RenderCommand, ListsThatCouldFallSilentRenderWithoutDeadAir) {
       }
     }
     EXPECT_LE(longest * 1000 / w.rate, 50) << "silence ending at " << at * 1000 / w.rate << " ms";
+  }
+}
+
+// At full level a recording reaches the file sample for sample: the mixing
+// in blocks, the conversion to 16 bits and the writing lose nothing and move
+// nothing. Stereo and mono noise with the extremes of the range, lengths
+// that are not whole blocks of four frames, played by DJ items on player 3
+// (no music level below full).
+TEST(RenderCommand, ARecordingAtFullLevelIsRenderedSampleForSample) {
+  EngineFixture f;
+  f.StartWith("");
+  uint32_t seed = 12345;
+  const auto noise = [&](int64_t frames, int channels) {
+    std::vector<int16_t> v(static_cast<size_t>(frames * channels));
+    for (auto& x : v) {
+      seed = seed * 1664525u + 1013904223u;
+      x = static_cast<int16_t>(seed >> 16);
+    }
+    v[0] = 32767;
+    v[v.size() - 1] = -32768;
+    if (channels == 2) v[1] = -32768;
+    return v;
+  };
+  const struct {
+    const char* ide;
+    int channels;
+    int32_t emi;
+    int64_t frames;
+  } items[] = {{"S", 2, Hms(10, 0, 0), 44100 * 2 + 4003}, {"M", 1, Hms(10, 0, 4), 44100 * 2 + 2001}};
+  std::map<std::string, std::vector<int16_t>> sources;
+  for (const auto& it : items) {
+    sources[it.ide] = noise(it.frames, it.channels);
+    PozycjaType& p = f.Add(kTypDJ, it.emi, static_cast<int32_t>(it.frames * 1000 / 44100 + 1), 500, it.ide);
+    ASSERT_TRUE(WriteWav16(f.Dir / (std::string(it.ide) + ".WAV"), 44100, it.channels, sources[it.ide]));
+    p.Wzm = 0;
+  }
+  WriteBytes(f.Dir / "LISTA.MIX", TekstListyMix(f.Prog));
+  ASSERT_EQ(Pelorix(f.Dir, "render LISTA.MIX -o OUT.WAV --timeline TL.TXT"), 0) << ReadBytes(f.Dir / "err.txt");
+  const Wav w = ReadWav(f.Dir / "OUT.WAV");
+  ASSERT_EQ(w.channels, 2);
+  std::map<std::string, int64_t> start;
+  std::istringstream tl(ReadBytes(f.Dir / "TL.TXT"));
+  for (std::string line; std::getline(tl, line);) {
+    std::vector<std::string> c;
+    std::istringstream ls(line);
+    for (std::string x; std::getline(ls, x, '\t');) c.push_back(x);
+    if (c.size() >= 8 && c[3] == "start") start[c[7]] = std::stoll(c[0]);
+  }
+  for (const auto& it : items) {
+    SCOPED_TRACE(it.ide);
+    ASSERT_EQ(start.count(it.ide), 1u);
+    const std::vector<int16_t>& src = sources[it.ide];
+    const auto frameAt = [&](int64_t out, int64_t i, int ch) {
+      return std::pair(w.data[static_cast<size_t>((out + i) * 2 + ch)],
+                       src[static_cast<size_t>(i * it.channels + (it.channels == 2 ? ch : 0))]);
+    };
+    // Where the recording's first frames are, within 100 ms of its start on
+    // the timeline (an item may follow the one before it back to back).
+    int64_t at = std::max<int64_t>(0, (start[it.ide] - 100) * 44100 / 1000);
+    const int64_t last = std::min<int64_t>(w.Frames() - it.frames, (start[it.ide] + 100) * 44100 / 1000);
+    const auto startsHere = [&](int64_t out) {
+      for (int64_t i = 0; i < 8; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+          if (frameAt(out, i, ch).first != frameAt(out, i, ch).second) return false;
+      return true;
+    };
+    while (at <= last && !startsHere(at)) ++at;
+    ASSERT_LE(at, last) << "the recording's first frames are not in the file";
+    int64_t differing = 0, first = -1;
+    for (int64_t i = 0; i < it.frames; ++i)
+      for (int ch = 0; ch < 2; ++ch)
+        if (const auto [got, want] = frameAt(at, i, ch); got != want) {
+          ++differing;
+          if (first < 0) first = i;
+        }
+    EXPECT_EQ(differing, 0) << "first differing frame " << first;
   }
 }
 

@@ -58,6 +58,24 @@ TEST(SimulatedClock, TimersMayRemoveThemselvesAndPostWork) {
   }
   clock.Advance(20);
   EXPECT_EQ(ticks, 4);
+  // A tick that removes another timer due at the same moment, and one
+  // disabled and enabled again within a tick: neither fires stale.
+  int other = 0, third = 0;
+  ClockPort::TimerId otherId = 0, thirdId = 0;
+  ClockPort::TimerId first = 0;
+  first = clock.AddTimer(30, [&] {
+    clock.RemoveTimer(otherId);
+    clock.SetTimerEnabled(thirdId, false);
+    clock.SetTimerEnabled(thirdId, true);
+    clock.RemoveTimer(first);
+  });
+  otherId = clock.AddTimer(30, [&] { ++other; });
+  thirdId = clock.AddTimer(30, [&] { ++third; });
+  clock.Advance(59);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(third, 0);
+  clock.Advance(1);
+  EXPECT_EQ(third, 1);  // 30 ms after it was enabled again
 }
 
 TEST(SimulatedClock, DateFollowsTimeAcrossMidnight) {

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "recordings/Descriptions.h"
+#include "recordings/MpegFormatAhead.h"
 #include "recordings/MpegHeader.h"
 #include "recordings/TimeTexts.h"
 #include "recordings/RecordingFixture.h"
@@ -25,6 +26,25 @@ class MpegDescriptionTest : public RecordingTest {
     return s;
   }
 };
+
+// A format measured ahead (as the engine's opening worker does) describes
+// the file only as it was measured: a file written again since is measured
+// anew, never described with the old length.
+TEST_F(MpegDescriptionTest, AFormatMeasuredAheadStandsOnlyForTheFileAsItWas) {
+  const SygnalType plain = Describe("AHEAD.MP2", Repeat(Mp2Frame(), 1000));
+  MeasureMpegFormatAhead((Dir / "AHEAD.MP2").string());
+  SygnalType ahead;
+  ahead.Adres = "D:\\AHEAD.MP2";
+  ReadDescription(Prog, ahead, true);
+  ASSERT_EQ(Prog.LastIoResult, 0);
+  EXPECT_EQ(ahead.DaneDlug, plain.DaneDlug);
+  EXPECT_EQ(ahead.Bitrate, plain.Bitrate);
+  MpegFormat f;
+  EXPECT_TRUE(MpegFormatMeasuredAhead((Dir / "AHEAD.MP2").string(), f));
+  const SygnalType longer = Describe("AHEAD.MP2", Repeat(Mp2Frame(), 3000));
+  EXPECT_FALSE(MpegFormatMeasuredAhead((Dir / "AHEAD.MP2").string(), f));
+  EXPECT_NEAR(longer.DaneDlug, 3.0 * plain.DaneDlug, 2.0);
+}
 
 TEST_F(MpegDescriptionTest, Layer2ExampleKeepsTheFormulaExactly) {
   std::string bytes = Repeat(Mp2Frame(), 4800000 / 576 + 1);
