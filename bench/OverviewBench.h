@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/HeadlessOperator.h"
-#include "core/Program.h"
+#include "station/HeadlessOperator.h"
+#include "station/Program.h"
 #include "ui/QtClock.h"
 
 namespace pelorix::bench {

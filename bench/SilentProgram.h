@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/HeadlessOperator.h"
-#include "core/Program.h"
 #include "core/SimulatedClock.h"
+#include "station/HeadlessOperator.h"
+#include "station/Program.h"
 
 namespace pelorix::bench {
 

@@ -8,8 +8,8 @@
 #include "BenchSupport.h"
 #include "EngineBench.h"
 #include "audio/VirtualDevice.h"
-#include "core/CyklProgramu.h"
 #include "playlist/Silnik.h"
+#include "station/CyklProgramu.h"
 
 using namespace pelorix;
 using namespace pelorix::bench;

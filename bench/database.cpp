@@ -13,7 +13,6 @@
 #include "BenchSupport.h"
 #include "SilentProgram.h"
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "core/SafeFile.h"
 #include "library/BazaOperacje.h"
 #include "library/BazaSkan.h"
@@ -22,6 +21,7 @@
 #include "recordings/SideFile.h"
 #include "recordings/TimeTexts.h"
 #include "recordings/WavDescription.h"
+#include "station/Program.h"
 
 using namespace pelorix;
 

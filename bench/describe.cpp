@@ -15,11 +15,11 @@
 #include "BenchSupport.h"
 #include "SilentProgram.h"
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "recordings/Descriptions.h"
 #include "recordings/SideFile.h"
 #include "recordings/TimeTexts.h"
 #include "recordings/WavDescription.h"
+#include "station/Program.h"
 
 using namespace pelorix;
 

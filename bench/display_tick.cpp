@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/Program.h"
 #include "core/SimulatedClock.h"
 #include "mainwindow/TPelo.h"
+#include "station/Program.h"
 #include "support/ScriptedOperator.h"
 
 using namespace pelorix;

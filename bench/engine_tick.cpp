@@ -11,9 +11,9 @@
 #include "BenchSupport.h"
 #include "EngineBench.h"
 #include "audio/VirtualDevice.h"
-#include "core/CyklProgramu.h"
 #include "core/RealTimeLoop.h"
 #include "playlist/Silnik.h"
+#include "station/CyklProgramu.h"
 #include "support/ScriptedOperator.h"
 
 using namespace pelorix;

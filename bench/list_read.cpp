@@ -10,7 +10,6 @@
 #include "BenchSupport.h"
 #include "SilentProgram.h"
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "playlist/PlikMix.h"
 #include "playlist/StareListy.h"
 #include "recordings/Description.h"
@@ -18,6 +17,7 @@
 #include "recordings/TimeTexts.h"
 #include "recordings/TimeTexts.h"
 #include "recordings/WavDescription.h"
+#include "station/Program.h"
 
 using namespace pelorix;
 

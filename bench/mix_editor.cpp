@@ -22,13 +22,13 @@
 #include "audio/AudioFixtures.h"
 #include "audio/InputDriver.h"
 #include "audio/VirtualDevice.h"
-#include "core/CyklProgramu.h"
-#include "core/StartUp.h"
 #include "mixeditor/EdycjaMiksow.h"
 #include "mixeditor/PlikNagraniaDJ.h"
 #include "mixeditor/TEdycjaMiksow.h"
 #include "playlist/PlaylistFixture.h"
 #include "playlist/Silnik.h"
+#include "station/CyklProgramu.h"
+#include "station/StartUp.h"
 #include "support/ScriptedOperator.h"
 
 using namespace pelorix;

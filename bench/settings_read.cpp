@@ -9,9 +9,9 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "core/Profil.h"
-#include "core/Settings.h"
 #include "core/TextFile.h"
+#include "station/Profil.h"
+#include "station/Settings.h"
 
 using namespace pelorix;
 

@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/Program.h"
 #include "core/SimulatedClock.h"
 #include "mainwindow/TPelo.h"
 #include "singles/KartaSingli.h"
 #include "singles/ListaSynchroniczna.h"
 #include "singles/TPaneleSingli.h"
+#include "station/Program.h"
 #include "support/ScriptedOperator.h"
 
 using namespace pelorix;

@@ -14,11 +14,11 @@
 #include "audio/AudioFileReader.h"
 #include "audio/AudioFixtures.h"
 #include "audio/VirtualDevice.h"
-#include "core/Program.h"
 #include "core/RealTimeLoop.h"
-#include "core/StartUp.h"
 #include "playlist/PlaylistFixture.h"
 #include "playlist/Silnik.h"
+#include "station/Program.h"
+#include "station/StartUp.h"
 #include "support/ScriptedOperator.h"
 
 using namespace pelorix;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "FuzzFile.h"
-#include "core/HeadlessOperator.h"
-#include "core/Program.h"
+#include "station/HeadlessOperator.h"
+#include "station/Program.h"
 #include "core/SimulatedClock.h"
 #include "playlist/Pozycja.h"
 #include "playlist/Playlista.h"

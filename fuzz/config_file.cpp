@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzFile.h"
-#include "core/Settings.h"
+#include "station/Settings.h"
 
 namespace {
 

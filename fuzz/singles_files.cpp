@@ -7,9 +7,9 @@
 #include <string>
 
 #include "FuzzFile.h"
-#include "core/Profil.h"
 #include "singles/ElementyTListy.h"
 #include "singles/ZestawSingli.h"
+#include "station/Profil.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/CodePages.h"
 #include "core/ConfigStore.h"
 #include "core/Identity.h"
-#include "core/StartUp.h"
+#include "station/StartUp.h"
 
 namespace pelorix {
 namespace {

@@ -13,11 +13,11 @@
 #include "core/ErrorTexts.h"
 #include "core/Identity.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/SafeFile.h"
 #include "core/Text.h"
 #include "library/BazaOperacje.h"
 #include "library/BazaSkan.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

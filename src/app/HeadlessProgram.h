@@ -8,10 +8,10 @@
 #include <system_error>
 
 #include "core/ClockPort.h"
-#include "core/HeadlessOperator.h"
 #include "core/NativePaths.h"
-#include "core/Program.h"
 #include "core/RealTimeLoop.h"
+#include "station/HeadlessOperator.h"
+#include "station/Program.h"
 
 namespace pelorix {
 

@@ -9,10 +9,10 @@
 #include "core/ErrorTexts.h"
 #include "core/Identity.h"
 #include "core/Paths.h"
-#include "core/Program.h"
-#include "core/StartUp.h"
 #include "playlist/Harmonogram.h"
 #include "playlist/StareListy.h"
+#include "station/Program.h"
+#include "station/StartUp.h"
 
 namespace pelorix {
 

@@ -12,10 +12,10 @@
 #include "app/ListyPolecenia.h"
 #include "core/CodePages.h"
 #include "core/ErrorTexts.h"
-#include "core/Profil.h"
 #include "core/Text.h"
 #include "singles/ElementyTListy.h"
 #include "singles/ZestawSingli.h"
+#include "station/Profil.h"
 
 namespace pelorix {
 namespace {

@@ -23,14 +23,14 @@
 #include "app/ZapisZdarzen.h"
 #include "audio/VirtualDevice.h"
 #include "core/CodePages.h"
-#include "core/CyklProgramu.h"
 #include "core/Identity.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/RealTimeLoop.h"
 #include "core/SimulatedClock.h"
-#include "core/StartUp.h"
 #include "playlist/Silnik.h"
+#include "station/CyklProgramu.h"
+#include "station/Program.h"
+#include "station/StartUp.h"
 
 namespace pelorix {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/ListyPolecenia.h"
 #include "core/Paths.h"
 #include "core/CodePages.h"
-#include "core/Program.h"
+#include "station/Program.h"
 #include "core/Text.h"
 #include "mainwindow/Konsola.h"
 #include "playlist/Silnik.h"

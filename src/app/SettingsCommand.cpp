@@ -3,7 +3,7 @@
 
 #include "app/Commands.h"
 #include "app/HeadlessProgram.h"
-#include "core/StartUp.h"
+#include "station/StartUp.h"
 
 namespace pelorix {
 

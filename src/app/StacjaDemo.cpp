@@ -11,7 +11,7 @@
 #include "core/CodePages.h"
 #include "core/SafeFile.h"
 #include "core/Paths.h"
-#include "core/StartUp.h"
+#include "station/StartUp.h"
 #include "playlist/Harmonogram.h"
 #include "playlist/PlikMix.h"
 #include "recordings/TimeTexts.h"

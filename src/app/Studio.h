@@ -12,7 +12,7 @@
 
 #include "audio/AudioBackend.h"
 #include "core/ClockPort.h"
-#include "core/Program.h"
+#include "station/Program.h"
 
 namespace pelorix {
 

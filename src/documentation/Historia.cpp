@@ -7,10 +7,10 @@
 
 #include "core/CodePages.h"
 #include "core/ErrorTexts.h"
-#include "core/Program.h"
 #include "core/SafeFile.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -11,11 +11,11 @@
 #include "core/CodePages.h"
 #include "core/ErrorTexts.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/SafeFile.h"
 #include "core/Text.h"
 #include "library/BazaSkan.h"
 #include "library/DatabaseSettings.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

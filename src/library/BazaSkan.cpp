@@ -10,10 +10,10 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "recordings/Descriptions.h"
 #include "recordings/TimeTexts.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -12,8 +12,8 @@
 #include "core/CodePages.h"
 #include "core/ErrorTexts.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

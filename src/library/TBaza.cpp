@@ -10,10 +10,10 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "library/BazaOperacje.h"
 #include "library/BazaSkan.h"
+#include "station/Program.h"
 #include "ui/KodKlawisza.h"
 #include "ui/QtKlawisze.h"
 

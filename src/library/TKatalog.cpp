@@ -7,7 +7,7 @@
 
 #include "core/CodePages.h"
 #include "core/FileCopy.h"
-#include "core/Program.h"
+#include "station/Program.h"
 #include "ui/KitControls.h"
 #include "ui/QtKlawisze.h"
 #include "ui/QtOperator.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/CodePages.h"
-#include "core/Program.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "singles/TPaneleSingli.h"
+#include "station/Program.h"
 #include "ui/QtKlawisze.h"
 #include "ui/QtOkna.h"
 

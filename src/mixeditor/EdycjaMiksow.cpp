@@ -5,8 +5,8 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

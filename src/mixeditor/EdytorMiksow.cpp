@@ -6,10 +6,10 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "playlist/OpisNagrania.h"
 #include "recordings/Descriptions.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -8,11 +8,11 @@
 #include "core/CodePages.h"
 #include "core/FileCopy.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "mixeditor/PlikNagraniaDJ.h"
 #include "recordings/Descriptions.h"
 #include "recordings/LevelAnalysis.h"
 #include "recordings/WavDescription.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "audio/Outputs.h"
-#include "core/Program.h"
 #include "mixeditor/EdycjaMiksow.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

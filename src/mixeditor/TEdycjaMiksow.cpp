@@ -17,8 +17,8 @@
 #include <cmath>
 
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "recordings/Przeglad.h"
+#include "station/Program.h"
 #include "ui/QtKlawisze.h"
 
 namespace pelorix {

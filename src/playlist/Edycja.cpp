@@ -4,11 +4,11 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "playlist/Harmonogram.h"
 #include "playlist/OpisNagrania.h"
 #include "recordings/TimeTexts.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/CodePages.h"
 #include "core/FileCopy.h"
 #include "core/Paths.h"
-#include "core/Program.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

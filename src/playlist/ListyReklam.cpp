@@ -2,12 +2,12 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 #include "playlist/Harmonogram.h"
 #include "playlist/ListaWspolne.h"
 #include "recordings/TimeTexts.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

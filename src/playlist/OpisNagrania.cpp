@@ -1,10 +1,10 @@
 #include "playlist/OpisNagrania.h"
 
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "recordings/Descriptions.h"
 #include "recordings/SideFile.h"
+#include "station/Program.h"
 
 namespace pelorix {
 

@@ -8,13 +8,13 @@
 #include "core/ConfigStore.h"
 #include "core/ErrorTexts.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/SafeFile.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 #include "playlist/CzasyListy.h"
 #include "playlist/Harmonogram.h"
 #include "playlist/ListaWspolne.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "core/SimulatedClock.h"
 #include "playlist/Silnik.h"
+#include "station/Program.h"
 
 namespace pelorix {
 

@@ -10,13 +10,13 @@
 #include "core/CodePages.h"
 #include "core/ErrorTexts.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/SimulatedClock.h"
 #include "desk/Desk.h"
 #include "documentation/Historia.h"
 #include "playlist/PoziomAnteny.h"
 #include "playlist/StareListy.h"
 #include "recordings/Descriptions.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

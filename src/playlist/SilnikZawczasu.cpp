@@ -1,7 +1,7 @@
 // The engine's recordings opened ahead of their starts.
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "playlist/Silnik.h"
+#include "station/Program.h"
 
 namespace pelorix {
 

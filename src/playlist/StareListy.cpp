@@ -6,7 +6,6 @@
 #include "core/CodePages.h"
 #include "core/ConfigStore.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 #include "playlist/Harmonogram.h"
@@ -14,6 +13,7 @@
 #include "playlist/OpisNagrania.h"
 #include "playlist/PlikMix.h"
 #include "recordings/TimeTexts.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "audio/DSMixer.h"
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "core/SimulatedClock.h"
 #include "playlist/Silnik.h"
+#include "station/Program.h"
 
 namespace pelorix {
 

@@ -3,13 +3,13 @@
 #include "core/CodePages.h"
 #include "core/ErrorTexts.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/SafeFile.h"
 #include "core/Text.h"
 #include "playlist/OpisNagrania.h"
 #include "recordings/Descriptions.h"
 #include "recordings/SideFile.h"
 #include "recordings/TimeTexts.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

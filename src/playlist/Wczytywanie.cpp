@@ -4,7 +4,6 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "playlist/Harmonogram.h"
 #include "playlist/KopieLokalne.h"
@@ -12,6 +11,7 @@
 #include "playlist/PlikMix.h"
 #include "playlist/StareListy.h"
 #include "playlist/TestyNagran.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

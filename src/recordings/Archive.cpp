@@ -6,9 +6,9 @@
 #include "core/ClockPort.h"
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "recordings/Descriptions.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "recordings/TimeTexts.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

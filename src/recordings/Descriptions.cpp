@@ -7,7 +7,6 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "recordings/BinaryFile.h"
 #include "recordings/MpegFormatAhead.h"
@@ -17,6 +16,7 @@
 #include "recordings/SideFile.h"
 #include "recordings/TimeTexts.h"
 #include "recordings/WavDescription.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -9,11 +9,11 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "recordings/BinaryFile.h"
 #include "recordings/Descriptions.h"
 #include "recordings/NativePath.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

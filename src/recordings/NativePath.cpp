@@ -2,7 +2,7 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

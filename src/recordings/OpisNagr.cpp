@@ -9,11 +9,11 @@
 #include "audio/Outputs.h"
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "recordings/Descriptions.h"
 #include "recordings/Rounding.h"
 #include "recordings/TimeTexts.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -1,6 +1,6 @@
 #include "recordings/SideFile.h"
 
-#include "core/Program.h"
+#include "station/Program.h"
 #include "core/SafeFile.h"
 #include "core/Text.h"
 #include "core/ErrorTexts.h"

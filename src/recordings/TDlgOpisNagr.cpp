@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "recordings/TDlgOpisArch.h"
 #include "recordings/TWidokFali.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <limits>
 
-#include "core/Program.h"
 #include "recordings/BinaryFile.h"
 #include "recordings/NativePath.h"
 #include "recordings/RiffInfo.h"
 #include "recordings/Rounding.h"
 #include "recordings/TimeTexts.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "playlist/DecyzjaCzas.h"
 #include "playlist/OpisNagrania.h"
 #include "playlist/Silnik.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

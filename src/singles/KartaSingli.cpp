@@ -3,11 +3,11 @@
 #include "core/CodePages.h"
 #include "core/FileCopy.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "playlist/OpisNagrania.h"
 #include "playlist/Silnik.h"
 #include "singles/GranieSingla.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

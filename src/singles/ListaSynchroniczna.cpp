@@ -6,7 +6,6 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "playlist/DecyzjaCzas.h"
 #include "playlist/Harmonogram.h"
@@ -16,6 +15,7 @@
 #include "playlist/Wczytywanie.h"
 #include "singles/GranieSingla.h"
 #include "singles/ZestawSingli.h"
+#include "station/Program.h"
 
 namespace pelorix {
 

@@ -6,10 +6,10 @@
 #include "audio/Outputs.h"
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "desk/Desk.h"
 #include "recordings/Descriptions.h"
+#include "station/Program.h"
 
 namespace pelorix {
 

@@ -4,13 +4,13 @@
 #include <cstdlib>
 
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "mainwindow/Konsola.h"
 #include "playlist/Silnik.h"
 #include "singles/KartaSingli.h"
 #include "singles/ListaSynchroniczna.h"
 #include "singles/ProfilUzytkownika.h"
+#include "station/Program.h"
 #include "ui/KodKlawisza.h"
 
 namespace pelorix {

@@ -2,9 +2,9 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Profil.h"
+#include "station/Profil.h"
 #include "core/Text.h"
-#include "core/Program.h"
+#include "station/Program.h"
 #include "singles/KartaSingli.h"
 
 namespace pelorix {

@@ -7,7 +7,7 @@
 #include <QScreen>
 
 #include "core/CodePages.h"
-#include "core/Program.h"
+#include "station/Program.h"
 #include "ui/KitControls.h"
 #include "ui/QtOkna.h"
 

@@ -5,10 +5,10 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
-#include "core/Program.h"
 #include "core/Text.h"
 #include "singles/KartaSingli.h"
 #include "singles/ListaSynchroniczna.h"
+#include "station/Program.h"
 #include "ui/TRForm.h"
 
 namespace pelorix {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/ErrorTexts.h"
-#include "core/Program.h"
 #include "core/SafeFile.h"
 #include "core/TextFile.h"
 #include "playlist/OpisNagrania.h"
+#include "station/Program.h"
 
 namespace pelorix {
 

@@ -5,8 +5,8 @@
 
 #include "audio/AudioBackend.h"
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "playlist/Silnik.h"
+#include "station/Program.h"
 #include "stream/BackendStrumienia.h"
 #include "stream/StrumienAnteny.h"
 

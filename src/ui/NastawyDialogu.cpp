@@ -2,8 +2,8 @@
 
 #include "core/CodePages.h"
 #include "core/ErrorTexts.h"
-#include "core/Program.h"
 #include "core/Text.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

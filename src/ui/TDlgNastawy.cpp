@@ -20,8 +20,8 @@
 
 #include "core/CodePages.h"
 #include "core/Event.h"
-#include "core/Program.h"
 #include "core/Text.h"
+#include "station/Program.h"
 
 namespace pelorix {
 namespace {

@@ -12,7 +12,7 @@
 #include "support/Zrzuty.h"
 #include "support/KeepCurrentPath.h"
 #include "support/QtApp.h"
-#include "core/CyklProgramu.h"
+#include "station/CyklProgramu.h"
 #include "playlist/EngineFixture.h"
 #include "playlist/PlikMix.h"
 #include "recordings/Descriptions.h"

@@ -4,9 +4,9 @@
 #include <sys/wait.h>
 
 #include "core/CodePages.h"
-#include "core/Profil.h"
 #include "singles/ElementyTListy.h"
 #include "singles/ZestawSingli.h"
+#include "station/Profil.h"
 #include "support/TempDir.h"
 
 namespace pelorix::test {

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "audio/AudioFixtures.h"
-#include "core/StartUp.h"
+#include "station/StartUp.h"
 #include "playlist/PlaylistFixture.h"
 #include "playlist/Silnik.h"
 #include "audio/AlsaOutput.h"

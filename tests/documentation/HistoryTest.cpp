@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/Program.h"
+#include "station/Program.h"
 #include "documentation/Historia.h"
 #include "core/CodePages.h"
 #include "support/FullDisk.h"

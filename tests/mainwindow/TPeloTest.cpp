@@ -6,7 +6,7 @@
 
 #include "audio/VirtualDevice.h"
 #include "core/CodePages.h"
-#include "core/CyklProgramu.h"
+#include "station/CyklProgramu.h"
 #include "playlist/Silnik.h"
 #include "mainwindow/TPelo.h"
 #include "support/ProgramFixture.h"

@@ -2,8 +2,8 @@
 // A started program with helpers to build playlist items and files.
 #include <string>
 
-#include "core/Program.h"
 #include "playlist/Pozycja.h"
+#include "station/Program.h"
 #include "support/ProgramFixture.h"
 
 namespace pelorix::test {

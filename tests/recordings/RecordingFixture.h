@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
 #include "core/SimulatedClock.h"
+#include "station/Program.h"
 #include "support/ScriptedOperator.h"
 #include "support/TempDir.h"
 

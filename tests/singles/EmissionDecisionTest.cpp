@@ -3,11 +3,11 @@
 #include <sstream>
 
 #include "core/CodePages.h"
-#include "core/HeadlessOperator.h"
 #include "core/SimulatedClock.h"
 #include "playlist/DecyzjaCzas.h"
 #include "playlist/EngineFixture.h"
 #include "singles/GranieSingla.h"
+#include "station/HeadlessOperator.h"
 
 namespace pelorix {
 namespace {

@@ -9,11 +9,11 @@
 
 #include "core/CodePages.h"
 #include "core/ConfigStore.h"
-#include "core/Profil.h"
 #include "library/BazaNagran.h"
 #include "library/BazaOperacje.h"
 #include "singles/ElementyTListy.h"
 #include "singles/ZestawSingli.h"
+#include "station/Profil.h"
 #include "support/TempDir.h"
 
 namespace pelorix::test {

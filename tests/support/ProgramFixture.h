@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
 #include "core/SimulatedClock.h"
-#include "core/StartUp.h"
+#include "station/Program.h"
+#include "station/StartUp.h"
 #include "support/ScriptedOperator.h"
 #include "support/TempDir.h"
 

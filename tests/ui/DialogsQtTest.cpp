@@ -15,7 +15,7 @@
 #include "ui/TDlgKomunikat.h"
 #include "ui/TDlgPodaj.h"
 #include "ui/TDlgStan.h"
-#include "core/Program.h"
+#include "station/Program.h"
 #include "core/SimulatedClock.h"
 #include "playlist/DecyzjaCzas.h"
 #include "playlist/TDlgDecyzjaCzas.h"

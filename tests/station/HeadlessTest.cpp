@@ -5,9 +5,9 @@
 
 #include "core/CodePages.h"
 #include "core/Dialogs.h"
-#include "core/HeadlessOperator.h"
 #include "core/RealTimeLoop.h"
 #include "documentation/EventLog.h"
+#include "station/HeadlessOperator.h"
 #include "support/TempDir.h"
 
 namespace pelorix {

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "core/CodePages.h"
-#include "core/Settings.h"
 #include "core/Text.h"
+#include "station/Settings.h"
 #include "support/ProgramFixture.h"
 
 namespace pelorix {

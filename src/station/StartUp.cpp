@@ -1,4 +1,4 @@
-#include "core/StartUp.h"
+#include "station/StartUp.h"
 
 #include <cstdlib>
 #include <iostream>

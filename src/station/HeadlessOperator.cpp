@@ -1,4 +1,4 @@
-#include "core/HeadlessOperator.h"
+#include "station/HeadlessOperator.h"
 
 #include "core/CodePages.h"
 #include "core/Event.h"

@@ -2,10 +2,10 @@
 // the first tick, the close refused while on air, the stops at the end.
 #include <gtest/gtest.h>
 
-#include "core/CyklProgramu.h"
 #include "desk/Desk.h"
 #include "playlist/EngineFixture.h"
 #include "playlist/PlikMix.h"
+#include "station/CyklProgramu.h"
 
 namespace pelorix::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/Dialogs.h"
 #include "core/Event.h"
 #include "core/OperatorPort.h"
-#include "core/Settings.h"
+#include "station/Settings.h"
 #include "documentation/EventLog.h"
 #include "documentation/Historia.h"
 #include "library/BazaNagran.h"

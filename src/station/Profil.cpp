@@ -1,4 +1,4 @@
-#include "core/Profil.h"
+#include "station/Profil.h"
 
 #include "core/ConfigStore.h"
 #include "core/ErrorTexts.h"

@@ -1,4 +1,4 @@
-#include "core/Program.h"
+#include "station/Program.h"
 
 namespace pelorix {
 

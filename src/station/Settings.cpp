@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "station/Settings.h"
 
 #include <cerrno>
 

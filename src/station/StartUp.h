@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "station/Program.h"
 
 namespace pelorix {
 

@@ -1,12 +1,12 @@
-#include "core/CyklProgramu.h"
+#include "station/CyklProgramu.h"
 
 #include <system_error>
 
 #include "core/CodePages.h"
-#include "core/Program.h"
 #include "desk/Desk.h"
 #include "documentation/Historia.h"
 #include "playlist/Silnik.h"
+#include "station/Program.h"
 
 namespace pelorix {
 
