@@ -270,7 +270,7 @@ void Silnik::AutomatycznyStart(int R) {
   }
 }
 
-// ------------------------------------------------------- display and block
+// ----------------------------------------------------------------- display
 
 void Silnik::TimerWyswietlaczTimer() {
   if (zajetyWyswietlacz_ || !wyjsciaUtworzone_) return;
