@@ -1,27 +1,21 @@
 #include "recordings/OpisNagr.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <exception>
 
-#include "audio/LevelCurves.h"
 #include "audio/Outputs.h"
 #include "core/CodePages.h"
 #include "core/Paths.h"
 #include "core/Text.h"
 #include "recordings/Descriptions.h"
-#include "recordings/Rounding.h"
 #include "recordings/TimeTexts.h"
 #include "station/Program.h"
 
 namespace pelorix {
 namespace {
 
-constexpr int kPlayTimerMs = 30;
 constexpr int kWykresTimerMs = 100;
-constexpr int kKwadrat = 10;  // the marker squares, pixels
-constexpr int kPrzedZnacznikiem = 3000;  // a marker button pre-listens from 3 s before it
 
 const std::vector<const char*> kTempa{"1 - wolne", "2 - średnio-wolne", "3 - średnie", "4 - średnio-szybkie",
                                       "5 - szybkie"};
@@ -30,9 +24,6 @@ bool JestNagraniem(const std::string& path) {
   const std::string ext = UpperAscii(ExtensionOf(path));
   return ext == ".WAV" || ext == ".MP2" || ext == ".MP3";
 }
-
-// mm:ss.mmm of a time.
-std::string Mmssmmm(int64_t ms) { return TimeToText(ms, 4); }
 
 }  // namespace
 
@@ -254,265 +245,6 @@ void OpisNagr::PrzyjmijArchiwum(const SygnalOpisType& z) {
 }
 
 void OpisNagr::UstawTekst(int kontrolka, std::string mazovia) { teksty_[kontrolka] = std::move(mazovia); }
-
-void OpisNagr::UstawZnacznikiZTekstow() {
-  const int32_t T = total_;
-  domyslne_ = {0, T, 0, T, 0, T};
-  struct Z {
-    std::string SygnalOpisType::*Tekst;
-    int32_t Znaczniki::*Czas;
-  };
-  const Z z[6] = {{&SygnalOpisType::Int, &Znaczniki::Intro},  {&SygnalOpisType::Out, &Znaczniki::Outro},
-                  {&SygnalOpisType::NwP, &Znaczniki::NewStart}, {&SygnalOpisType::NwK, &Znaczniki::NewEnd},
-                  {&SygnalOpisType::FIn, &Znaczniki::FadeIn},  {&SygnalOpisType::FOu, &Znaczniki::FadeOut}};
-  for (int i = 0; i < 6; ++i) {
-    const std::string& text = opis_.*(z[i].Tekst);
-    if (text.size() >= 3) {
-      z_.*(z[i].Czas) = TextToTime(text, 4);
-    } else {
-      z_.*(z[i].Czas) = domyslne_.*(z[i].Czas);
-      domyslny_[i] = true;
-    }
-  }
-  // A text that does not parse counts as zero.
-  for (int32_t* t : {&z_.Intro, &z_.Outro, &z_.NewStart, &z_.NewEnd, &z_.FadeIn, &z_.FadeOut})
-    if (*t < 0) *t = 0;
-  if (z_.NewEnd == 0) z_.NewEnd = T;
-  if (z_.FadeOut == 0) z_.FadeOut = T;
-  if (z_.Outro == 0) z_.Outro = T;
-  if (z_.NewStart >= z_.NewEnd) z_.NewEnd = T;
-  if (z_.FadeIn < z_.NewStart) z_.FadeIn = z_.NewStart;
-  if (z_.FadeOut > z_.NewEnd) z_.FadeOut = z_.NewEnd;
-}
-
-void OpisNagr::RozlozWidoki() {
-  const double total = total_;
-  WidokFali& b = widoki_[kWidokPoczatek];
-  b.Offset = Zaokraglij(ScrollPoczatek * total / (kScrollMax * 2.0));
-  WidokFali& e = widoki_[kWidokKoniec];
-  e.Offset = Zaokraglij(total - static_cast<double>(e.Span()) + 100) -
-             Zaokraglij((kScrollMax - ScrollKoniec) * (total / 2) / kScrollMax);
-}
-
-void OpisNagr::ZoomPlus(int widok) {
-  widoki_[widok].ZoomPlus();
-  RozlozWidoki();
-}
-
-void OpisNagr::ZoomMinus(int widok) {
-  widoki_[widok].ZoomMinus();
-  RozlozWidoki();
-}
-
-std::vector<UchwytZnacznika> OpisNagr::Uchwyty(int widok) const {
-  const WidokFali& v = widoki_[widok];
-  std::vector<UchwytZnacznika> u;
-  const int h = v.Height;
-  if (widok != kWidokKoniec) {
-    u.push_back({Znacznik::FadeIn, v.X(z_.FadeIn), 0, kKwadrat, kKwadrat});
-    u.push_back({Znacznik::NPocz, v.X(z_.NewStart), h - kKwadrat, kKwadrat, kKwadrat});
-  }
-  if (widok != kWidokPoczatek) {
-    u.push_back({Znacznik::FadeOut, v.X(z_.FadeOut) - kKwadrat, 0, kKwadrat, kKwadrat});
-    u.push_back({Znacznik::NKon, v.X(z_.NewEnd) - kKwadrat, h - kKwadrat, kKwadrat, kKwadrat});
-  }
-  // The intro and outro lines, grabbed a pixel either side.
-  u.push_back({Znacznik::Intro, v.X(z_.Intro) - 1, 0, 3, h});
-  u.push_back({Znacznik::Outro, v.X(z_.Outro) - 1, 0, 3, h});
-  return u;
-}
-
-Znacznik OpisNagr::Trafiony(int widok, int x, int y) const {
-  for (const auto& u : Uchwyty(widok))
-    if (x >= u.X && x < u.X + u.W && y >= u.Y && y < u.Y + u.H) return u.Ktory;
-  return Znacznik::Brak;
-}
-
-void OpisNagr::ZacznijPrzeciaganie(int widok, Znacznik z, int mouseX) {
-  if (!fileFound_ || z == Znacznik::Brak) return;
-  drag_ = z;
-  dragWidok_ = widok;
-  dragAnchor_ = mouseX;
-  dragStartX_ = widoki_[widok].X(CzasZnacznika(z_, z));
-}
-
-void OpisNagr::Przeciagaj(int mouseX) {
-  if (drag_ == Znacznik::Brak) return;
-  const WidokFali& v = widoki_[dragWidok_];
-  int x = dragStartX_ + (mouseX - dragAnchor_);
-  const int start = v.X(0), end = v.X(total_);
-  switch (drag_) {
-    case Znacznik::Intro:
-    case Znacznik::Outro: x = std::clamp(x, start, std::max(start, end)); break;
-    case Znacznik::NPocz:
-    case Znacznik::FadeIn: x = std::max(start, std::min(x, v.X(z_.FadeOut))); break;
-    case Znacznik::FadeOut:
-    case Znacznik::NKon: x = std::min(end, std::max(x, v.X(z_.FadeIn))); break;
-    case Znacznik::Brak: break;
-  }
-  const int32_t t = static_cast<int32_t>(std::clamp<int64_t>(v.T(x), INT32_MIN, INT32_MAX));
-  CzasZnacznika(z_, drag_) = t;
-  switch (drag_) {
-    case Znacznik::NPocz:
-      if (z_.NewStart > z_.FadeIn) z_.FadeIn = z_.NewStart;
-      break;
-    case Znacznik::FadeIn:
-      if (z_.FadeIn < z_.NewStart) z_.NewStart = z_.FadeIn;
-      break;
-    case Znacznik::FadeOut:
-      if (z_.FadeOut > z_.NewEnd) z_.NewEnd = z_.FadeOut;
-      break;
-    case Znacznik::NKon:
-      if (z_.NewEnd < z_.FadeOut) z_.FadeOut = z_.NewEnd;
-      break;
-    default: break;
-  }
-  Ogranicz();
-  RozlozWidoki();
-}
-
-void OpisNagr::Ogranicz() {
-  for (int32_t* t : {&z_.NewStart, &z_.FadeIn, &z_.Intro})
-    if (*t < 0) *t = 0;
-  for (int32_t* t : {&z_.Outro, &z_.FadeOut, &z_.NewEnd})
-    if (*t > total_) *t = total_;
-}
-
-void OpisNagr::KlikniecieWidoku(int widok, int x, bool prawy) {
-  StopOdsluchu();
-  cursor_ = widoki_[widok].T(x);
-  if (prawy) StartOdsluchu();
-  WykresTimerTick();
-}
-
-void OpisNagr::PrzyciskZnacznika(Znacznik m) {
-  if (!odsluch_) {
-    cursor_ = int64_t{CzasZnacznika(z_, m)} - kPrzedZnacznikiem;
-    StartOdsluchu();
-    return;
-  }
-  const auto c = static_cast<int32_t>(cursor_);
-  switch (m) {
-    case Znacznik::NPocz:
-      if (c >= z_.FadeOut) return;
-      z_.NewStart = c;
-      if (z_.FadeIn < c) z_.FadeIn = c;
-      break;
-    case Znacznik::NKon:
-      if (c < z_.FadeIn) return;
-      z_.NewEnd = c;
-      if (z_.FadeOut > c) z_.FadeOut = c;
-      break;
-    case Znacznik::FadeIn:
-      if (c < z_.NewStart || c > z_.FadeOut) return;
-      z_.FadeIn = c;
-      break;
-    case Znacznik::FadeOut:
-      if (c < z_.FadeIn || c > z_.NewEnd) return;
-      z_.FadeOut = c;
-      break;
-    case Znacznik::Intro: z_.Intro = c; break;
-    case Znacznik::Outro: z_.Outro = c; break;
-    case Znacznik::Brak: return;
-  }
-  Ogranicz();
-  StopOdsluchu();
-  RozlozWidoki();
-  WykresTimerTick();
-}
-
-void OpisNagr::PrzelaczOdsluch() {
-  if (odsluch_)
-    StopOdsluchu();
-  else
-    StartOdsluchu();
-}
-
-void OpisNagr::StartOdsluchu() {
-  if (odsluch_) return;
-  plikOtwarty_ = false;
-  if (channel_) {
-    try {
-      const auto native = fileFound_ ? p_.Dyski().Resolve(path_) : std::nullopt;
-      if (native) {
-        if (channel_->FileName != native->string()) channel_->Open(native->string());
-        plikOtwarty_ = !channel_->FileName.empty();
-      } else {
-        channel_->CloseFile();
-      }
-    } catch (const std::exception& e) {
-      channel_->FileName.clear();
-      p_.Dlg.PokazBlad(e.what(), path_);
-    }
-  }
-  odsluch_ = true;
-  playTimer_ = Timer(p_.Zegar, kPlayTimerMs, [this] { PlayTimerTick(); });
-}
-
-void OpisNagr::StopOdsluchu() {
-  const bool was = odsluch_;
-  playTimer_.Reset();
-  odsluch_ = false;
-  if (channel_) {
-    try {
-      channel_->Stop();
-      if (!channel_->FileName.empty()) channel_->SetPosition(0);
-    } catch (const std::exception&) {
-    }
-  }
-  if (was) Powiadom();
-}
-
-int32_t OpisNagr::PoziomOdsluchu(int64_t t) const {
-  if (t < z_.NewStart || t >= z_.NewEnd) return kPoziomCisza;
-  if (t < z_.FadeIn) return PoziomZaniku(Zanik::Narastanie, t, z_.NewStart, z_.FadeIn, 0);
-  if (t >= z_.FadeOut) return PoziomZaniku(Zanik::Wygaszanie, t, z_.FadeOut, z_.NewEnd, 0);
-  return kPoziomPelny;
-}
-
-void OpisNagr::PlayTimerTick() {
-  if (!odsluch_) return;
-  try {
-    const bool gra = channel_ && channel_->Playing != 0;
-    if (gra) {
-      cursor_ = channel_->Position();
-    } else {
-      const int64_t before = cursor_;
-      cursor_ += kPlayTimerMs;
-      // A count-in that reaches the new beginning starts exactly there.
-      if (before < z_.NewStart && cursor_ >= z_.NewStart) cursor_ = z_.NewStart;
-    }
-    if (!gra && plikOtwarty_ && z_.NewStart <= cursor_ && cursor_ < z_.NewEnd) {
-      channel_->SetPosition(cursor_);
-      channel_->SetVolume(kPoziomCisza);
-      // The curve's level from the first sample, so a start inside a fade
-      // does not sound at full level until the next tick.
-      channel_->SetVolume(PoziomOdsluchu(cursor_ + kPlayTimerMs / 2));
-      channel_->Play();
-    } else if (gra) {
-      // The level for the middle of the coming tick.
-      const int32_t level = PoziomOdsluchu(cursor_ + kPlayTimerMs / 2);
-      if (channel_->Volume != level) channel_->SetVolume(level);
-    }
-    if (cursor_ >= z_.NewEnd) StopOdsluchu();
-  } catch (const std::exception&) {
-    StopOdsluchu();
-  }
-}
-
-bool OpisNagr::WykresTimerTick() {
-  Etykiety e = etykiety_;
-  if (cursor_ >= 0 && cursor_ <= total_) e.Pozycja = Mmssmmm(cursor_);
-  const auto seven = [](int64_t v) { return v < 0 ? std::string("00:00.0") : Mmssmmm(v).substr(0, 7); };
-  e.Intro = seven(int64_t{z_.Intro} - z_.NewStart);
-  e.Outro = seven(int64_t{z_.NewEnd} - z_.Outro);
-  const int64_t all = int64_t{z_.NewEnd} - z_.NewStart;
-  e.Calosc = all < 0 ? std::string("00:00.000") : Mmssmmm(all);
-  const bool changed = e.Intro != etykiety_.Intro || e.Pozycja != etykiety_.Pozycja || e.Calosc != etykiety_.Calosc ||
-                       e.Outro != etykiety_.Outro;
-  etykiety_ = e;
-  return changed;
-}
 
 bool OpisNagr::Czysc(bool czasy) {
   if (!edytowalny_) return false;
