@@ -11,6 +11,7 @@
 #include "core/CodePages.h"
 #include "core/ErrorTexts.h"
 #include "core/Paths.h"
+#include "station/Program.h"
 #include "core/Text.h"
 #include "library/KatalogWewnetrzne.h"
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/CodePages.h"
+#include "station/Program.h"
 #include "recordings/Przeglad.h"
 
 namespace pelorix {

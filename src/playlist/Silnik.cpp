@@ -6,6 +6,7 @@
 
 #include "core/CodePages.h"
 #include "core/Paths.h"
+#include "station/Program.h"
 #include "core/SimulatedClock.h"
 #include "documentation/Historia.h"
 #include "playlist/PoziomAnteny.h"
