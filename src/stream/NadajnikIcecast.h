@@ -40,11 +40,13 @@ class NadajnikIcecast {
   // The stream's title (UTF-8). False when the server did not take it.
   bool UstawTytul(const std::string& utf8);
   void Rozlacz();
-  bool Polaczony() const { return shout_ != nullptr; }
+  bool Polaczony() const { return polaczony_; }
   const std::string& Blad() const { return blad_; }
 
  private:
-  shout* shout_ = nullptr;
+  shout* shout_ = nullptr;  // made at the first attempt, for every later one
+  bool polaczony_ = false;
+  int czestotliwosc_ = 0;  // the rate the server was told
   std::string blad_;
 };
 
