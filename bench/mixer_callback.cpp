@@ -9,41 +9,18 @@
 #include <memory>
 #include <vector>
 
+#include "MixBench.h"
 #include "audio/OutputDevice.h"
 
 using namespace pelorix;
-
-namespace {
-
-class BenchDevice : public OutputDevice {
- public:
-  BenchDevice() : OutputDevice("bench", 44100, 2) {}
-  using OutputDevice::Mix;
-};
-
-std::unique_ptr<SoundBuffer> MakeBuffer(const std::shared_ptr<OutputDevice>& dev, int rate) {
-  WaveFormat f;
-  f.Channels = 2;
-  f.SamplesPerSec = static_cast<uint32_t>(rate);
-  f.BitsPerSample = 16;
-  f.BlockAlign = 4;
-  f.AvgBytesPerSec = f.SamplesPerSec * 4;
-  auto b = std::make_unique<SoundBuffer>(dev, f, f.AvgBytesPerSec * 4);
-  auto* s = reinterpret_cast<int16_t*>(b->Data());
-  for (uint32_t i = 0; i < b->Size() / 2; ++i) s[i] = static_cast<int16_t>(8000 * std::sin(i * 0.01));
-  b->Publish();
-  b->SetVolume(-600);
-  b->Play();
-  return b;
-}
-
-}  // namespace
+using bench::BenchDevice;
+using bench::MakeBuffer;
 
 int main() {
   auto dev = std::make_shared<BenchDevice>();
   std::vector<std::unique_ptr<SoundBuffer>> buffers;
-  for (int i = 0; i < 4; ++i) buffers.push_back(MakeBuffer(dev, 44100));
-  buffers.push_back(MakeBuffer(dev, 48000));
+  for (int i = 0; i < 4; ++i) buffers.push_back(MakeBuffer(dev, 44100, -600));
+  buffers.push_back(MakeBuffer(dev, 48000, -600));
 
   constexpr int kFrames = 512;
   std::vector<float> out(kFrames * 2);

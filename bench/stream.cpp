@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "MixBench.h"
 #include "audio/AudioFileReader.h"
 #include "audio/OutputDevice.h"
 #include "stream/KoderMp3.h"
@@ -41,28 +42,7 @@ std::vector<float> Muzyka(int seconds) {
   return v;
 }
 
-class BenchDevice : public OutputDevice {
- public:
-  BenchDevice() : OutputDevice("bench", kRate, 2) {}
-  using OutputDevice::Mix;
-};
-
-std::unique_ptr<SoundBuffer> Bufor(const std::shared_ptr<OutputDevice>& dev) {
-  WaveFormat f;
-  f.Channels = 2;
-  f.SamplesPerSec = kRate;
-  f.BitsPerSample = 16;
-  f.BlockAlign = 4;
-  f.AvgBytesPerSec = f.SamplesPerSec * 4;
-  auto b = std::make_unique<SoundBuffer>(dev, f, f.AvgBytesPerSec * 4);
-  auto* s = reinterpret_cast<int16_t*>(b->Data());
-  for (uint32_t i = 0; i < b->Size() / 2; ++i) s[i] = static_cast<int16_t>(8000 * std::sin(i * 0.01));
-  b->Publish();
-  b->Play();
-  return b;
-}
-
-double P99Mixu(BenchDevice& dev, std::vector<float>& out, int frames) {
+double P99Mixu(bench::BenchDevice& dev, std::vector<float>& out, int frames) {
   std::vector<double> cpu;
   for (int i = 0; i < 4000; ++i) {
     const double c0 = bench::ThreadSeconds();
@@ -107,9 +87,9 @@ int main() {
   // 2. The sound callback's p99 with and without the stream (no server:
   // the stream's thread takes and drops what comes).
   {
-    auto dev = std::make_shared<BenchDevice>();
+    auto dev = std::make_shared<bench::BenchDevice>();
     std::vector<std::unique_ptr<SoundBuffer>> bufory;
-    for (int i = 0; i < 5; ++i) bufory.push_back(Bufor(dev));
+    for (int i = 0; i < 5; ++i) bufory.push_back(bench::MakeBuffer(dev, kRate, 0));
     std::vector<float> out(512 * 2);
     AdresStrumienia a;
     a.Serwer = "127.0.0.1";

@@ -41,11 +41,11 @@ std::shared_ptr<OutputDevice> BackendStrumienia::Otworz(int index, int preferred
             "); odtwarzacze grają tylko do strumienia");
     zgloszone_ = true;
   }
-  if (antena_.count(index)) Podlacz(index, d);
+  if (antena_.count(index)) Podlacz(d);
   return d;
 }
 
-void BackendStrumienia::Podlacz(int, const std::shared_ptr<OutputDevice>& device) {
+void BackendStrumienia::Podlacz(const std::shared_ptr<OutputDevice>& device) {
   if (Zrodlo(device.get()) >= 0) return;
   for (size_t z = 0; z < zrodla_.size(); ++z) {
     if (!zrodla_[z].expired()) continue;

@@ -36,7 +36,7 @@ class BackendStrumienia : public AudioBackend {
 
  private:
   std::shared_ptr<OutputDevice> Otworz(int index, int preferredRate, bool anew);
-  void Podlacz(int index, const std::shared_ptr<OutputDevice>& device);
+  void Podlacz(const std::shared_ptr<OutputDevice>& device);
 
   AudioBackend& inner_;
   StrumienAnteny* stream_;

@@ -35,14 +35,13 @@ NadajnikIcecast::Wynik NadajnikIcecast::Polacz(const AdresStrumienia& a, int tim
       blad_ = "out of memory";
       return Wynik::Blad;
     }
-    const std::string punkt = a.Punkt.empty() || a.Punkt[0] != '/' ? "/" + a.Punkt : a.Punkt;
     const std::string rate = std::to_string(a.Czestotliwosc);
     const std::string kbps = std::to_string(a.Kbps);
     shout_t* s = shout_;
     const bool ustawione =
         shout_set_host(s, a.Serwer.c_str()) == SHOUTERR_SUCCESS &&
         shout_set_port(s, static_cast<unsigned short>(a.Port)) == SHOUTERR_SUCCESS &&
-        shout_set_mount(s, punkt.c_str()) == SHOUTERR_SUCCESS &&
+        shout_set_mount(s, a.Punkt.c_str()) == SHOUTERR_SUCCESS &&
         shout_set_user(s, a.Uzytkownik.c_str()) == SHOUTERR_SUCCESS &&
         shout_set_password(s, a.Haslo.c_str()) == SHOUTERR_SUCCESS &&
         shout_set_protocol(s, SHOUT_PROTOCOL_HTTP) == SHOUTERR_SUCCESS &&

@@ -12,7 +12,7 @@ namespace pelorix {
 struct AdresStrumienia {
   std::string Serwer;
   int Port = 8000;
-  std::string Punkt = "/pelorix.mp3";
+  std::string Punkt = "/pelorix.mp3";  // with its leading "/"
   std::string Uzytkownik = "source";
   std::string Haslo;
   int Kbps = 128;

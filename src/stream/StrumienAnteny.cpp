@@ -79,8 +79,8 @@ const BlokMiksu* StrumienAnteny::NastepnyBlok(int& source) {
   return nullptr;
 }
 
-void StrumienAnteny::DodajPozostale(int lead, const BlokMiksu& b, std::vector<float>& stereo) {
-  const auto potrzeba = static_cast<size_t>(b.Ramki) * 2;
+void StrumienAnteny::DodajPozostale(int lead, int frames, int rate, std::vector<float>& stereo) {
+  const auto potrzeba = static_cast<size_t>(frames) * 2;
   for (int z = 0; z < kZrodla; ++z) {
     if (z == lead) continue;
     PierscienMiksu& p = *pierscienie_[static_cast<size_t>(z)];
@@ -89,7 +89,7 @@ void StrumienAnteny::DodajPozostale(int lead, const BlokMiksu& b, std::vector<fl
       const BlokMiksu* inny = p.Najstarszy();
       if (!inny) break;
       // Another rate cannot be added sample by sample: left out.
-      if (inny->Czestotliwosc == b.Czestotliwosc)
+      if (inny->Czestotliwosc == rate)
         r.insert(r.end(), inny->Dane.begin(), inny->Dane.begin() + inny->Ramki * 2);
       p.Zwolnij();
     }
@@ -158,7 +158,7 @@ void StrumienAnteny::Praca() {
     const int64_t czasBloku = b->Czas;
     std::copy(b->Dane.begin(), b->Dane.begin() + ramki * 2, stereo.begin());
     pierscienie_[static_cast<size_t>(zrodlo)]->Zwolnij();
-    DodajPozostale(zrodlo, *b, stereo);
+    DodajPozostale(zrodlo, ramki, rate, stereo);
 
     if (!nadajnik_.Polaczony() && TerazNs() >= nastepnaProba) {
       if (Polacz(rate)) {

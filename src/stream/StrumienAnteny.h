@@ -62,8 +62,9 @@ class StrumienAnteny : public OdbiorMiksu {
   // The next block of the air (the leading source, the others added), or
   // false when none has come.
   const BlokMiksu* NastepnyBlok(int& source);
-  // Adds what the other sources mixed meanwhile to the leading block.
-  void DodajPozostale(int lead, const BlokMiksu& b, std::vector<float>& stereo);
+  // Adds what the other sources mixed meanwhile to the leading block's
+  // frames (taken out of its ring already, so passed by their count and rate).
+  void DodajPozostale(int lead, int frames, int rate, std::vector<float>& stereo);
   // Due once the block of source ending before frame koniec is sent: a
   // title of another source, or one to set at once, is due at any block.
   static bool Nalezny(const Tytul& t, int zrodlo, int64_t koniec);

@@ -1,6 +1,7 @@
 #include "stream/StrumienStacji.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "audio/AudioBackend.h"
